@@ -1,0 +1,26 @@
+// The application shell. The game derives its delegate from Application; the platform (the
+// desktop program, or the Android start-up hook) creates it once and calls its handlers.
+#pragma once
+
+namespace eng {
+
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8, depthBits = 24, stencilBits = 8;
+};
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    static Application* getInstance();  // the one delegate, or null before it exists
+
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+    static void setGLContextAttrs(const GLContextAttrs& attrs);
+    static GLContextAttrs getGLContextAttrs();
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+// The director runs the frame loop and owns the running scene.
+//
+// One frame, stepFrame(dt): the main-thread queue, then timers and updates, then actions, then
+// (when a renderer is attached) the draw, then any pending scene replace, then the autorelease
+// pool is drained. A replace asked for during a frame takes effect at that frame's end; the rest
+// of the frame runs on the old scene; of two replaces in one frame the last wins.
+// A fade keeps the old scene running and drawn for the first half, then the new one.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Layer.h"
+#include "engine/Types.h"
+
+namespace eng {
+
+class EventDispatcher;
+class Renderer;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- Scenes -------------------------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // Fades to `color` over duration/2, swaps, fades back over duration/2.
+    void replaceSceneWithFade(float duration, Scene* scene, const Color3B& color);
+    Scene* getRunningScene() const;
+    bool isInTransition() const;
+
+    // --- Geometry: the design area shown whole --------------------------------------------------
+    Size getVisibleSize() const;  // 600 x 1024
+    Vec2 getVisibleOrigin() const;  // (0, 0)
+    Size getWinSize() const;  // the design size
+    void setDesignResolutionSize(float width, float height);
+
+    // --- The view (the desktop window or the offscreen target) ---------------------------------
+    bool hasView() const;
+    void createView(const std::string& title);  // the platform decides window or offscreen
+    const std::string& getViewTitle() const;
+    void setDisplayStats(bool on);
+
+    // --- Frame loop ---------------------------------------------------------------------------
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const;
+    void stepFrame(float dt);
+    // Game pause: timers, updates and actions stand still; input and the queue still run.
+    void pause();
+    void resume();
+    bool isPaused() const;
+    // The frame loop itself (the desktop program honours these).
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const;
+    void end();  // asks the program to end after this frame
+    bool isEnding() const;
+    uint64_t getTotalFrames() const;
+
+    EventDispatcher& getEventDispatcher();
+    // Rendering is optional: headless tests run without one.
+    void setRenderer(Renderer* renderer);
+    Renderer* getRenderer() const;
+
+    // Tears everything down (tests): drops scenes, timers, actions, listeners and the pool.
+    void reset();
+
+private:
+    Director();
+};
+
+}  // namespace eng

@@ -1,0 +1,17 @@
+// Closures that other threads hand to the main thread. The director runs every queued closure at
+// the start of each frame, in the order they were posted. post() is safe from any thread.
+#pragma once
+
+#include <functional>
+
+namespace eng {
+
+class MainThreadQueue {
+public:
+    static void post(std::function<void()> task);
+    // Runs what is queued now; tasks posted while running wait for the next call.
+    static void runPending();
+    static size_t pendingCount();
+};
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#include "engine/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace eng {
+namespace {
+
+std::mutex& logMutex() {
+    static std::mutex m;
+    return m;
+}
+
+LogLevel initialStderrLevel() {
+    const char* env = std::getenv("SORVEL_LOG");
+    if (env && std::strcmp(env, "debug") == 0) return LogLevel::Debug;
+    if (env && std::strcmp(env, "warn") == 0) return LogLevel::Warn;
+    if (env && std::strcmp(env, "error") == 0) return LogLevel::Error;
+    return LogLevel::Info;
+}
+
+LogLevel& stderrLevel() {
+    static LogLevel level = initialStderrLevel();
+    return level;
+}
+
+std::function<void(const LogLine&)>& sink() {
+    static std::function<void(const LogLine&)> s;
+    return s;
+}
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warn: return "warn";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void logMessage(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+
+    std::lock_guard<std::mutex> lock(logMutex());
+    if (level >= stderrLevel()) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+    if (sink()) sink()(LogLine{level, text});
+}
+
+void setStderrLevel(LogLevel level) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    stderrLevel() = level;
+}
+
+void setLogSink(std::function<void(const LogLine&)> s) {
+    std::lock_guard<std::mutex> lock(logMutex());
+    sink() = std::move(s);
+}
+
+void failedCheck(const char* message, const char* file, const char* function, int line) {
+    logMessage(LogLevel::Debug, "Assert failed: %s", message);
+    logMessage(LogLevel::Error, "%s function:%s line:%d", file, function, line);
+}
+
+}  // namespace eng

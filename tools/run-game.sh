@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Fresh machine: installs what is missing, builds, starts the game (extra arguments go to sorvel).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/tools/setup.sh"
+bash "$root/tools/build.sh"
+exec "${BUILD_DIR:-$root/build}/desktop/sorvel" "$@"
