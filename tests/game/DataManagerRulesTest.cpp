@@ -12,18 +12,24 @@ struct Pool {
     const char* name;
     int max;
     int step;
-    bool (DataManager::*use)();
-    void (DataManager::*add)(int);
-    std::string (DataManager::*rest)() const;
-    int (DataManager::*num)() const;
-    int (DataManager::*time)() const;
+    bool (*use)(DataManager*);
+    void (*add)(DataManager*, int);
+    std::string (*rest)(const DataManager*);
+    int (*num)(const DataManager*);
+    int (*time)(const DataManager*);
 };
 
 const Pool kPools[] = {
-    {"lesson", 3, 3600, &DataManager::useLessonNum, &DataManager::addLessonNum,
-     &DataManager::restLessonTime, &DataManager::getLessonNum, &DataManager::getLessonNumTime},
-    {"nade", 5, 600, &DataManager::useNadeNum, &DataManager::addNadeNum, &DataManager::restNadeTime,
-     &DataManager::getNadeNum, &DataManager::getNadeNumTime},
+    {"lesson", 3, 3600, [](DataManager* d) { return d->useLessonNum(); },
+     [](DataManager* d, int n) { d->addLessonNum(n); },
+     [](const DataManager* d) { return d->restLessonTime(); },
+     [](const DataManager* d) { return d->getLessonNum(); },
+     [](const DataManager* d) { return d->getLessonNumTime(); }},
+    {"nade", 5, 600, [](DataManager* d) { return d->useNadeNum(); },
+     [](DataManager* d, int n) { d->addNadeNum(n); },
+     [](const DataManager* d) { return d->restNadeTime(); },
+     [](const DataManager* d) { return d->getNadeNum(); },
+     [](const DataManager* d) { return d->getNadeNumTime(); }},
 };
 
 void PrintTo(const Pool& p, std::ostream* os) {
@@ -32,11 +38,11 @@ void PrintTo(const Pool& p, std::ostream* os) {
 
 class PoolTest : public DataFixture, public ::testing::WithParamInterface<Pool> {
 protected:
-    bool use() { return (data()->*GetParam().use)(); }
-    void add(int n) { (data()->*GetParam().add)(n); }
-    std::string rest() { return (data()->*GetParam().rest)(); }
-    int num() { return (data()->*GetParam().num)(); }
-    int time() { return (data()->*GetParam().time)(); }
+    bool use() { return GetParam().use(data()); }
+    void add(int n) { GetParam().add(data(), n); }
+    std::string rest() { return GetParam().rest(data()); }
+    int num() { return GetParam().num(data()); }
+    int time() { return GetParam().time(data()); }
     // Spends points until `left` remain; the first spend from full starts the timer at kNow.
     void spendTo(int left) {
         while (num() > left)

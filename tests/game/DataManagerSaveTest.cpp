@@ -13,33 +13,34 @@ using Config::CharaData;
 
 struct ScalarRow {
     const char* key;
-    int (DataManager::*get)() const;
+    int (*get)(const DataManager*);
 };
-// Every integer entry but "_endTime", which has no getter.
+// Every integer entry but "_endTime", which has no getter. (Lambdas rather than pointers to the
+// virtual getters: GCC 12 with UBSan miscompiles calls through those in a loop.)
 const ScalarRow kScalars[] = {
-    {"_opFlg", &DataManager::getOpFlg},
-    {"_startGameDate", &DataManager::getStartGameDate},
-    {"_reviewVersion", &DataManager::getReviewVersion},
-    {"_adVisible", &DataManager::getAdVisible},
-    {"_popUpVersion", &DataManager::getPopUpVersion},
-    {"_reviewFlg", &DataManager::getReviewFlg},
-    {"_snsItemTime", &DataManager::getSnsItemTime},
-    {"_tutorialState", &DataManager::getTutorialState},
-    {"_mainChara", &DataManager::getMainChara},
-    {"_coin", &DataManager::getCoin},
-    {"_lessonNum", &DataManager::getLessonNum},
-    {"_lessonNumTime", &DataManager::getLessonNumTime},
-    {"_nadeNum", &DataManager::getNadeNum},
-    {"_nadeNumTime", &DataManager::getNadeNumTime},
-    {"_toyFeverItem", &DataManager::getToyFeverItem},
-    {"_handFeverItem", &DataManager::getHandFeverItem},
-    {"_conditionKeepItem", &DataManager::getConditionKeepItem},
-    {"_toyFeverTime", &DataManager::getToyFeverTime},
-    {"_conditionKeepTime", &DataManager::getConditionKeepTime},
-    {"_lastLoginBonusTime", &DataManager::getLastLoginBonusTime},
-    {"_totalLogin", &DataManager::getTotalLogin},
-    {"_toyNum", &DataManager::getToyNum},
-    {"_actionEnd", &DataManager::getActionEnd},
+    {"_opFlg", [](const DataManager* d) { return d->getOpFlg(); }},
+    {"_startGameDate", [](const DataManager* d) { return d->getStartGameDate(); }},
+    {"_reviewVersion", [](const DataManager* d) { return d->getReviewVersion(); }},
+    {"_adVisible", [](const DataManager* d) { return d->getAdVisible(); }},
+    {"_popUpVersion", [](const DataManager* d) { return d->getPopUpVersion(); }},
+    {"_reviewFlg", [](const DataManager* d) { return d->getReviewFlg(); }},
+    {"_snsItemTime", [](const DataManager* d) { return d->getSnsItemTime(); }},
+    {"_tutorialState", [](const DataManager* d) { return d->getTutorialState(); }},
+    {"_mainChara", [](const DataManager* d) { return d->getMainChara(); }},
+    {"_coin", [](const DataManager* d) { return d->getCoin(); }},
+    {"_lessonNum", [](const DataManager* d) { return d->getLessonNum(); }},
+    {"_lessonNumTime", [](const DataManager* d) { return d->getLessonNumTime(); }},
+    {"_nadeNum", [](const DataManager* d) { return d->getNadeNum(); }},
+    {"_nadeNumTime", [](const DataManager* d) { return d->getNadeNumTime(); }},
+    {"_toyFeverItem", [](const DataManager* d) { return d->getToyFeverItem(); }},
+    {"_handFeverItem", [](const DataManager* d) { return d->getHandFeverItem(); }},
+    {"_conditionKeepItem", [](const DataManager* d) { return d->getConditionKeepItem(); }},
+    {"_toyFeverTime", [](const DataManager* d) { return d->getToyFeverTime(); }},
+    {"_conditionKeepTime", [](const DataManager* d) { return d->getConditionKeepTime(); }},
+    {"_lastLoginBonusTime", [](const DataManager* d) { return d->getLastLoginBonusTime(); }},
+    {"_totalLogin", [](const DataManager* d) { return d->getTotalLogin(); }},
+    {"_toyNum", [](const DataManager* d) { return d->getToyNum(); }},
+    {"_actionEnd", [](const DataManager* d) { return d->getActionEnd(); }},
 };
 
 struct CharaRow {
@@ -194,7 +195,7 @@ TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     data()->load();
     EXPECT_TRUE(logged(eng::LogLevel::Debug, "data file path: " + savePath()));
     for (size_t k = 0; k < std::size(kScalars); ++k) {
-        EXPECT_EQ((data()->*kScalars[k].get)(), static_cast<int>(100 + k)) << kScalars[k].key;
+        EXPECT_EQ(kScalars[k].get(data()), static_cast<int>(100 + k)) << kScalars[k].key;
     }
     for (int i = 0; i < 3; ++i) {
         const CharaData c = data()->getCharaData(i);
