@@ -121,6 +121,8 @@ public:
     virtual void cleanup();
 
     // --- Actions ------------------------------------------------------------------------------
+    // The action starts at once (reading its starting values now) and takes its first step in
+    // the next action step of a frame; the node keeps it until it finishes or is stopped.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -129,6 +131,8 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- Timers -------------------------------------------------------------------------------
+    // Each frame runs every update, then every keyed call, node by node in the order the nodes
+    // first got one. Time counts only while the node is in the running scene.
     // update(dt) every frame while scheduled and running; may (un)schedule itself from inside.
     void scheduleUpdate();
     void unscheduleUpdate();
