@@ -645,6 +645,52 @@ TEST_F(AssetPack, OutingDialoguesHaveFacesChoicesAndABranchForEveryChoice) {
         }
 }
 
+// Width of a line in full-width characters, with each substitution at its widest: the form of
+// address 2 characters, the player's name 5; half a character for ASCII.
+double lineWidth(const std::string& line) {
+    double w = 0;
+    for (size_t i = 0; i < line.size();) {
+        if (line.compare(i, 2, "%s") == 0) {
+            w += 2;
+            i += 2;
+        } else if (line.compare(i, 6, "{name}") == 0) {
+            w += 5;
+            i += 6;
+        } else {
+            unsigned char c = line[i];
+            w += c < 0x80 ? 0.5 : 1;
+            i += c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        }
+    }
+    return w;
+}
+
+// The talk windows type their words with no wrapping width: 18 characters a line, three lines.
+TEST_F(AssetPack, WordsFitTheWindowsThatTypeThem) {
+    std::vector<std::string> lists;
+    for (const Story& s : stories())
+        lists.push_back(s.path);
+    for (int boy : kBoys) {
+        lists.push_back(format("scenario/%d/tap.plist", boy));
+        for (int k = 0; k <= 4; ++k)
+            lists.push_back(format("scenario/%d/nade%02d.plist", boy, k));
+        for (int k = 0; k <= 8; ++k)
+            lists.push_back(format("scenario/%d/scenario%02d.plist", boy, k));
+    }
+    for (const std::string& path : lists)
+        for (const Value& v : array(path)) {
+            std::string words = text(v.asValueMap(), "words");
+            size_t lines = 0;
+            for (size_t from = 0; from <= words.size(); ++lines) {
+                size_t to = words.find('\n', from);
+                std::string line = words.substr(from, to == std::string::npos ? to : to - from);
+                EXPECT_LE(lineWidth(line), 18) << path << ": " << line;
+                from = to == std::string::npos ? words.size() + 1 : to + 1;
+            }
+            EXPECT_LE(lines, 3u) << path << ": " << words;
+        }
+}
+
 TEST_F(AssetPack, DataListsHoldEveryEntryAndKey) {
     ValueVector toys = array("plist/toy.plist");
     ASSERT_EQ(toys.size(), 9u);

@@ -5,7 +5,7 @@ Balloon lines ("toy%02d", mood 1 bad to 4 great) are short, the balloon is small
 boy is his call of the player, which the game swaps for 01 when the player chose the other word.
 """
 
-from .scenario import answer, ask, say
+from .scenario import answer, ask, say, wrap
 
 YUUMA, HIROTO, KANATA = 0, 1, 2
 
@@ -202,14 +202,15 @@ OUTINGS = {
 
 
 def _list(entries):
-    return [{"words": w, "voice": v} for w, v in entries]
+    return [{"words": wrap(w), "voice": v} for w, v in entries]
 
 
 def files():
     out = {}
     for b in (YUUMA, HIROTO, KANATA):
         for mood, lines in BALLOON[b].items():
-            out["scenario/%d/toy%02d.plist" % (b, mood)] = [{"words": w} for w in lines]
+            # The balloon holds two lines of 10 characters.
+            out["scenario/%d/toy%02d.plist" % (b, mood)] = [{"words": wrap(w, 10, 2)} for w in lines]
         out["scenario/%d/tap.plist" % b] = _list(TAP[b])
         for level, lines in NADE[b].items():
             out["scenario/%d/nade%02d.plist" % (b, level)] = _list(lines)
