@@ -39,6 +39,17 @@ def font(size):
     return _fonts[size]
 
 
+class Unit:
+    """Coordinates counted in units of `s` from a centre: u(x0, y0, x1, y1, ...) gives pixels,
+    as a flat tuple that boxes, polygons and lines all take."""
+
+    def __init__(self, cx, cy, s):
+        self.cx, self.cy, self.s = cx, cy, s
+
+    def __call__(self, *v):
+        return tuple((self.cx if i % 2 == 0 else self.cy) + x * self.s for i, x in enumerate(v))
+
+
 def canvas(size, fill=(0, 0, 0, 0)):
     img = Image.new("RGBA", size, fill)
     return img, ImageDraw.Draw(img)

@@ -230,7 +230,8 @@ def voice(boy, clip):
     rng = random.Random(boy * 1000 + clip)
     base = BOY_PITCH[boy]
     if clip in (0, 1):
-        syllables = [(1.0, 0.18, 0), (1.25, 0.26, 1)] if clip == 0 else [(1.25, 0.18, 2), (1.0, 0.26, 3)]
+        rising, falling = [(1.0, 0.18, 0), (1.25, 0.26, 1)], [(1.25, 0.18, 2), (1.0, 0.26, 3)]
+        syllables = rising if clip == 0 else falling
     else:
         syllables = [(rng.uniform(0.85, 1.35), rng.uniform(0.09, 0.2), rng.randrange(4))
                      for _ in range(2 + clip % 5)]
