@@ -375,7 +375,7 @@ def tips(size, text, colour):
     return img
 
 
-# Stage minigame pieces.
+# The stage minigame: ring, pointer, time gauge, waiting plate.
 
 def ring(size):
     """The ring the pointer runs on: radius 248, so that at the game's 1.05 scale it is 260."""
