@@ -32,10 +32,6 @@ def _tokens(text):
             i += 1
 
 
-def width(line):
-    return sum(w for _, w in _tokens(line))
-
-
 def _cut(tokens, limit):
     """Where to end the first line: near an even share of the text, after punctuation if near."""
     widths = [w for _, w in tokens]
