@@ -16,7 +16,8 @@ bool Layer::init() {
     if (!Node::init())
         return false;
     setContentSize(Director::getInstance()->getWinSize());
-    setAnchorPoint(anchor::BottomLeft);
+    setAnchorPoint(anchor::Middle);
+    setIgnoreAnchorPointForPosition(true);
     return true;
 }
 

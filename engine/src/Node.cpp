@@ -249,7 +249,7 @@ void Node::setRotation3DY(float degrees) {
 
 AffineTransform Node::getNodeToParentTransform() const {
     // Scale about the anchor (the vertical-axis turn squashes x by its cosine), rotate clockwise
-    // about it, then put the anchor at the position.
+    // about it, then put the anchor at the position (or the unscaled corner, for layers).
     const float sx = scaleX_ * std::cos(rotationY_ * kDegreesToRadians);
     const float sy = scaleY_;
     const float radians = rotation_ * kDegreesToRadians;
@@ -261,8 +261,9 @@ AffineTransform Node::getNodeToParentTransform() const {
     t.c = sinR * sy;
     t.d = cosR * sy;
     const Vec2 anchor = getAnchorPointInPoints();
-    t.tx = position_.x - (t.a * anchor.x + t.c * anchor.y);
-    t.ty = position_.y - (t.b * anchor.x + t.d * anchor.y);
+    const Vec2 pivot = ignoreAnchorForPosition_ ? position_ + anchor : position_;
+    t.tx = pivot.x - (t.a * anchor.x + t.c * anchor.y);
+    t.ty = pivot.y - (t.b * anchor.x + t.d * anchor.y);
     return t;
 }
 

@@ -250,12 +250,16 @@ TEST_F(SceneTest, VisibilityInheritsThroughAncestors) {
     EXPECT_TRUE(label->isVisibleInTree());
 }
 
-TEST(Layers, LayersCoverTheDesignAreaFromTheirLowerLeftCorner) {
+TEST(Layers, LayersCoverTheDesignAreaFromTheirCornerAndScaleAboutTheirCentre) {
     testkit::Harness harness;
     eng::Layer* plain = eng::Layer::create();
     EXPECT_EQ(plain->getContentSize(), eng::Size(600, 1024));
-    EXPECT_EQ(plain->getAnchorPoint(), eng::anchor::BottomLeft);
     plain->setPosition(-20, -30);
+    expectRect(plain->getBoundingBox(), -20, -30, 600, 1024);
+    // Scaled, it shrinks toward its centre and stays placed by its corner when back at 1.
+    plain->setScale(0.5f);
+    expectRect(plain->getBoundingBox(), -20 + 150, -30 + 256, 300, 512);
+    plain->setScale(1.f);
     expectRect(plain->getBoundingBox(), -20, -30, 600, 1024);
 
     eng::LayerColor* full = eng::LayerColor::create({250, 250, 240, 255});

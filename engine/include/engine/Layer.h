@@ -1,7 +1,8 @@
 // Scenes and layers: the roots and full-screen planes of the scene graph.
 // A layer's content size defaults to the design area (600 x 1024) and it is positioned by its
-// lower-left corner (anchor (0,0)). A colour layer fills its content rectangle; its colour and
-// opacity touch only the fill, never its children.
+// lower-left corner, while scaling and rotating about its centre (a popup grows from the middle). A
+// colour layer fills its content rectangle; its colour and opacity touch only the fill, never its
+// children.
 #pragma once
 
 #include "engine/Node.h"

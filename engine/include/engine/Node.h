@@ -82,6 +82,11 @@ public:
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     virtual void setAnchorPoint(const Vec2& a);
     Vec2 getAnchorPointInPoints() const;
+    // When set, the position places the node's unscaled lower-left corner while scale and
+    // rotation still pivot about the anchor (layers: placed by their corner, grow from their
+    // centre).
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
     const Size& getContentSize() const { return contentSize_; }
     virtual void setContentSize(const Size& s);
     float getScale() const;  // scaleX (the uniform scale when both are equal)
@@ -178,6 +183,7 @@ private:  // implementation detail: may change freely
     float rotation_ = 0.f;
     float rotationY_ = 0.f;
 
+    bool ignoreAnchorForPosition_ = false;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_ = Color3B::WHITE;
