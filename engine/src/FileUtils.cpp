@@ -1,0 +1,266 @@
+#include "engine/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "Plist.h"
+#include "engine/Log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string withReason(const std::string& what, int err) {
+    return what + ": " + std::strerror(err);
+}
+
+std::string asDirectory(const std::string& dir) {
+    if (dir.empty())
+        return dir;
+    std::error_code ec;
+    fs::path absolute = fs::absolute(dir, ec);
+    std::string out = ec ? dir : absolute.lexically_normal().string();
+    if (out.back() != '/')
+        out += '/';
+    return out;
+}
+
+std::string parentDirectory(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Some file systems cannot sync a directory (EINVAL).
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || (::fsync(fd) != 0 && errno != EINVAL)) {
+        ENG_LOG_WARN("%s", withReason("cannot sync directory " + dir, errno).c_str());
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void setError(std::string* error, std::string text) {
+    if (error)
+        *error = std::move(text);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() = default;
+
+bool FileUtils::setAssetRoot(const std::string& dir) {
+    assetRoot_ = asDirectory(dir);
+    std::error_code ec;
+    if (assetRoot_.empty() || !fs::is_directory(assetRoot_, ec)) {
+        ENG_LOG_ERROR("asset root %s is not a directory", dir.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = asDirectory(dir);
+    if (writablePath_.empty()) {
+        ENG_LOG_ERROR("writable directory is empty");
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(writablePath_, ec);
+    if (ec || !fs::is_directory(writablePath_, ec)) {
+        ENG_LOG_ERROR("writable directory %s cannot be created: %s", writablePath_.c_str(),
+                      ec ? ec.message().c_str() : "a file is in the way");
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& path) const {
+    if (path.empty() || path.front() == '/')
+        return path;
+    return assetRoot_ + path;
+}
+
+bool FileUtils::isFileExist(const std::string& path) const {
+    struct stat st {};
+    std::string full = fullPathForFilename(path);
+    return !full.empty() && ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileUtils::readBytes(const std::string& path, std::vector<unsigned char>& out,
+                          std::string* error) const {
+    out.clear();
+    setError(error, "");
+    std::string full = fullPathForFilename(path);
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, withReason(full, errno));
+        return false;
+    }
+    struct stat st {};
+    int err = 0;
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    }
+    if (err) {
+        ::close(fd);
+        setError(error, withReason(full, err));
+        return false;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    unsigned char buf[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            ::close(fd);
+            out.clear();
+            setError(error, withReason(full, err));
+            return false;
+        }
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string FileUtils::readString(const std::string& path) const {
+    std::vector<unsigned char> bytes;
+    if (!readBytes(path, bytes))
+        return "";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+namespace {
+
+// Reads `path` as a plist whose root must be of `wanted` kind.
+Value readPlist(const FileUtils& files, const std::string& path, Value::Type wanted,
+                std::string* error) {
+    setError(error, "");
+    std::vector<unsigned char> bytes;
+    std::string reason;
+    if (!files.readBytes(path, bytes, &reason)) {
+        setError(error, reason);
+        return Value();
+    }
+    std::string full = files.fullPathForFilename(path);
+    bool blank = true;
+    for (unsigned char c : bytes) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            blank = false;
+            break;
+        }
+    }
+    if (blank) {
+        setError(error, full + ": empty file");
+        return Value();
+    }
+    Value root;
+    if (!plist::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), full, root,
+                      reason)) {
+        ENG_LOG_WARN("%s: not a property list: %s", full.c_str(), reason.c_str());
+        setError(error, full + ": " + reason);
+        return Value();
+    }
+    if (root.getType() != wanted) {
+        setError(error, full + (wanted == Value::Type::Map ? ": root is not a dictionary"
+                                                           : ": root is not an array"));
+        return Value();
+    }
+    return root;
+}
+
+}  // namespace
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& path, std::string* error) const {
+    Value root = readPlist(*this, path, Value::Type::Map, error);
+    return std::move(root.asValueMap());
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& path, std::string* error) const {
+    Value root = readPlist(*this, path, Value::Type::Vector, error);
+    return std::move(root.asValueVector());
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& dict, const std::string& path,
+                                    std::string* error) const {
+    std::string text = plist::serialize(dict);
+    return writeFileAtomic(path, text.data(), text.size(), error);
+}
+
+bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_t size,
+                                std::string* error) const {
+    setError(error, "");
+    auto failed = [&](std::string reason) {
+        ENG_LOG_WARN("write failed: %s", reason.c_str());
+        setError(error, std::move(reason));
+        return false;
+    };
+    if (path.empty() || path.front() != '/' || path.back() == '/') {
+        return failed("\"" + path + "\" is not an absolute file path");
+    }
+
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return failed(withReason("cannot create " + tmp, errno));
+
+    const char* what = nullptr;
+    if (!writeAll(fd, static_cast<const char*>(data), size)) {
+        what = "cannot write ";
+    } else if (::fsync(fd) != 0) {
+        what = "cannot sync ";
+    }
+    int err = errno;
+    // close() can be the first to report a deferred write error.
+    if (::close(fd) != 0 && !what) {
+        what = "cannot close ";
+        err = errno;
+    }
+    if (what) {
+        ::unlink(tmp.c_str());
+        return failed(withReason(what + tmp, err));
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        return failed(withReason("cannot replace " + path, err));
+    }
+    syncDirectory(parentDirectory(path));
+    return true;
+}
+
+}  // namespace eng
