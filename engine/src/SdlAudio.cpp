@@ -164,6 +164,10 @@ private:
         if (failed_.count(path))
             return nullptr;
         std::string full = FileUtils::getInstance().fullPathForFilename(path);
+        if (!FileUtils::getInstance().isFileExist(full)) {
+            warnOnce(path, "no such file");
+            return nullptr;
+        }
         Mix_Music* music = Mix_LoadMUS(full.c_str());
         if (!music) {
             warnOnce(path, Mix_GetError());
@@ -182,6 +186,10 @@ private:
         if (failed_.count(path))
             return nullptr;
         std::string full = FileUtils::getInstance().fullPathForFilename(path);
+        if (!FileUtils::getInstance().isFileExist(full)) {
+            warnOnce(path, "no such file");
+            return nullptr;
+        }
         Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
         if (!chunk) {
             warnOnce(path, Mix_GetError());

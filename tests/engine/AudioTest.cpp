@@ -116,6 +116,7 @@ class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng::Audio::useBackend(nullptr);  // the SDL backend, whatever ran before
         tone_ = dir_ / "tone.wav";
         longTone_ = dir_ / "long.wav";
         writeWav(tone_, 0.5);
@@ -228,6 +229,7 @@ TEST_F(SdlAudio, UnloadStopsEveryChannelPlayingTheEffect) {
 
 TEST(SdlAudioDevice, FallsBackToTheDummyDriverWhenTheDeviceWillNotOpen) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    eng::Audio::useBackend(nullptr);  // the next use opens the device afresh
     std::vector<std::string> lines;
     eng::setLogSink([&](const eng::LogLine& line) { lines.push_back(line.text); });
     TempDir dir;
