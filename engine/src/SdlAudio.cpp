@@ -67,6 +67,7 @@ public:
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // a later backend tries the real device again
     }
 
     void preloadMusic(const std::string& path) override { loadMusic(path); }
