@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AudioRecorder.h"
+#include "Harness.h"
 #include "TempDir.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -84,6 +85,24 @@ TEST(AudioFrontEnd, RecorderSeesEveryCallInOrder) {
     EXPECT_EQ(calls[6].kind, K::StopEffect);
     EXPECT_EQ(calls[6].id, first);
     EXPECT_EQ(calls[7].kind, K::StopMusic);
+}
+
+TEST(AudioFrontEnd, HarnessBootsWithAFreshRecorder) {
+    {
+        testkit::Harness first;
+        ASSERT_NE(first.audio(), nullptr);
+        eng::Audio::getInstance().playEffect("se/04toy_tap.mp3");
+        ASSERT_EQ(first.audio()->calls().size(), 1u);
+        EXPECT_EQ(first.audio()->calls()[0].file, "se/04toy_tap.mp3");
+    }
+    testkit::Harness second;
+    EXPECT_TRUE(second.audio()->calls().empty());
+    AudioRecorder& own = AudioRecorder::install();  // a test may bring its own
+    EXPECT_EQ(second.audio(), &own);
+    testkit::BootOptions silentDevice;
+    silentDevice.recordAudio = false;
+    testkit::Harness third(silentDevice);
+    EXPECT_EQ(third.audio(), nullptr);
 }
 
 // --- The SDL backend on the dummy driver ----------------------------------------------------
