@@ -1,0 +1,20 @@
+#include "JavaHost.h"
+
+#include <filesystem>
+
+#include "engine/Jni.h"
+#include "engine/Log.h"
+
+namespace desktop {
+
+bool startJavaHost() {
+    const char* classes = SORVEL_JAVA_CLASSES;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(classes, ec)) {
+        ENG_LOG_WARN("java: no compiled stand-in at %s; running without Java", classes);
+        return false;
+    }
+    return eng::Jni::createJavaVM(classes);
+}
+
+}  // namespace desktop
