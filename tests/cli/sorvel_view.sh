@@ -53,9 +53,15 @@ if [ "$mode" = shots ]; then
     done
 else
     command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-    run window xvfb-run -a "$sorvel" --frames 30 --shots "$tmp/win" --assets "$tmp/assets" \
-        --writable "$tmp/w" || fail "window run: $(cat "$tmp/window.log")"
-    grep -q "view: window" "$tmp/window.log" || fail "no window opened: $(cat "$tmp/window.log")"
+    # Parallel runs on one machine can race for a display number; start at a random one and
+    # try again when the server was not ours to connect to.
+    for attempt in 1 2 3; do
+        run window xvfb-run -a -n $((100 + RANDOM % 800)) "$sorvel" --frames 30 \
+            --shots "$tmp/win" --assets "$tmp/assets" --writable "$tmp/w" ||
+            { fail "window run: $(cat "$tmp/window.log")"; break; }
+        grep -q "view: window" "$tmp/window.log" && break
+        [ "$attempt" -eq 3 ] && fail "no window opened: $(cat "$tmp/window.log")"
+    done
     [ -f "$tmp/win/shot-0000.png" ] || fail "no shot from the window"
     [ "$(png_size "$tmp/win/shot-0000.png")" = 600x1024 ] || fail "window shot size"
 fi
