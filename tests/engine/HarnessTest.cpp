@@ -53,6 +53,9 @@ TEST(HarnessTime, WallClockFollowsWholeSecondsOfGameTime) {
     harness.stepSeconds(2.0);
     EXPECT_EQ(eng::Clock::now(), 5002);
     EXPECT_EQ(harness.framesStepped(), 90u);
+    eng::Director::getInstance()->pause();  // a paused game still lives in real time
+    harness.stepSeconds(1.0);
+    EXPECT_EQ(eng::Clock::now(), 5003);
 }
 
 TEST(HarnessTime, ClockCanStayStill) {

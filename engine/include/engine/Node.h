@@ -121,6 +121,8 @@ public:
     virtual void cleanup();
 
     // --- Actions ------------------------------------------------------------------------------
+    // The action starts at once (reading its starting values now) and takes its first step in
+    // the next action step of a frame; the node keeps it until it finishes or is stopped.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -129,15 +131,19 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- Timers -------------------------------------------------------------------------------
+    // Each frame runs every update, then every keyed call, node by node in the order the nodes
+    // first got one. Time counts only while the node is in the running scene.
     // update(dt) every frame while scheduled and running; may (un)schedule itself from inside.
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
     // A keyed repeating call: first call `interval` seconds from now, then every `interval`,
     // until cancelled. Scheduling an existing key restarts it. Cancellable from its own callback.
+    // A step longer than the interval makes up the missed calls; an interval of 0 calls once a
+    // frame. The callback gets the interval (0: the frame step).
     void schedule(const std::function<void(float)>& callback, float interval,
                   const std::string& key);
-    // One call after `delay` seconds.
+    // One call after `delay` seconds (the callback gets the delay); shares the keys of schedule().
     void scheduleOnce(const std::function<void(float)>& callback, float delay,
                       const std::string& key);
     void unschedule(const std::string& key);
