@@ -53,6 +53,9 @@ if [ "$mode" = shots ]; then
     done
 else
     command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+    # D-Bus and the GL driver keep a few allocations until the process ends; the headless tests
+    # cover the program's own leaks.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     # Parallel runs on one machine can race for a display number; start at a random one and
     # try again when the server was not ours to connect to.
     for attempt in 1 2 3; do
