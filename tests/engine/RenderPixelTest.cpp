@@ -330,7 +330,11 @@ TEST_P(RenderNineSlice, CornersKeepTheirSizeAtAnySize) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RenderNineSlice,
                          ::testing::Values(Size(30, 30), Size(31, 200), Size(560, 230),
-                                           Size(200, 40)));
+                                           Size(200, 40)),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 TEST_F(RenderPixel, NineSliceSmallerThanItsCornersShrinksThemWithoutOverlap) {
     writePicture("frame.png", 30, 30, nineSlicePixel);
@@ -463,7 +467,11 @@ INSTANTIATE_TEST_SUITE_P(Percentages, RenderRadial,
                                            RadialCase{25, true, false, false, false},
                                            RadialCase{50, true, true, false, false},
                                            RadialCase{75, true, true, true, false},
-                                           RadialCase{100, true, true, true, true}));
+                                           RadialCase{100, true, true, true, true}),
+                         [](const ::testing::TestParamInfo<RadialCase>& info) {
+                             return "Percent" +
+                                    std::to_string(static_cast<int>(info.param.percentage));
+                         });
 
 TEST_F(RenderPixel, RadialPartSweepStopsAtItsAngle) {
     writeSolid("dial.png", 100, 100, kGreen);
