@@ -1,7 +1,8 @@
 // Image: decoded pixels in memory, RGBA with 8 bits per channel, rows from the top.
 // Decoding takes PNG and JPEG bytes (SDL2_image); saving picks PNG or JPEG by the file name's
 // extension (".png", ".jpg", ".jpeg", any case). PNG keeps the alpha channel; JPEG has none, so
-// it stores the colour channels alone. Failures return false and log the file and the reason.
+// it stores the colour channels alone. Failures return false; the reason goes to `error` when
+// one is given, else to the log.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +21,9 @@ public:
     // --- Filling
     // ---------------------------------------------------------------------------------- Decodes
     // PNG or JPEG bytes; false (the image left empty) when they are not a picture.
-    bool initWithImageData(const unsigned char* data, size_t size);
+    bool initWithImageData(const unsigned char* data, size_t size, std::string* error = nullptr);
     // Reads and decodes a file (asset-relative or absolute).
-    bool initWithImageFile(const std::string& path);
+    bool initWithImageFile(const std::string& path, std::string* error = nullptr);
     // Takes `width` x `height` RGBA pixels, rows from the top. A blank picture when `rgba` is null.
     bool initWithRawData(const uint8_t* rgba, int width, int height);
 
@@ -41,7 +42,7 @@ public:
     // ----------------------------------------------------------------------------------- Writes
     // PNG or JPEG by the extension of `path` (absolute, or relative to the writable directory).
     // False when the extension is neither, the image is empty, or the write fails.
-    bool saveToFile(const std::string& path) const;
+    bool saveToFile(const std::string& path, std::string* error = nullptr) const;
 
 private:
     int width_ = 0;

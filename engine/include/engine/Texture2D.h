@@ -39,11 +39,11 @@ public:
     // Framework (renderers): the upload that belongs to one renderer.
     struct Upload;
     Upload* getUpload() const { return upload_.get(); }
-    void setUpload(std::unique_ptr<Upload> upload);
+    void setUpload(std::unique_ptr<Upload> upload) const;
 
 private:
     Image image_;
-    std::unique_ptr<Upload> upload_;
+    mutable std::unique_ptr<Upload> upload_;  // a cache: drawing a const texture fills it
 };
 
 class TextureCache {
