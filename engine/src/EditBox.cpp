@@ -1,5 +1,7 @@
 #include "engine/EditBox.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 
 #include "Utf8.h"
@@ -187,6 +189,29 @@ void EditBox::pressReturn() {
     endEditing();
     if (delegate_)
         delegate_->editBoxReturn(this);
+}
+
+bool EditBox::handleTextInput(const std::string& text) {
+    if (!editing)
+        return false;
+    editing->insertText(text);
+    return true;
+}
+
+bool EditBox::handleKey(int keycode) {
+    if (!editing)
+        return false;
+    switch (keycode) {
+        case SDLK_BACKSPACE:
+            editing->deleteBackward();
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            editing->pressReturn();
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool EditBox::onTouchBegan(Touch* touch, Event* event) {

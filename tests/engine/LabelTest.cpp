@@ -308,3 +308,46 @@ TEST_F(LabelFrameTest, OutlineIsDrawnAroundTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A strip of 11 cells of 25 x 25 from "0": cell i is filled with the grey 20 * (i + 1).
+class CharMapTest : public uitest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        eng::Image strip;
+        strip.initWithRawData(nullptr, 275, 25);
+        for (int x = 0; x < 275; ++x) {
+            const auto grey = static_cast<uint8_t>(20 * (x / 25 + 1));
+            for (int y = 0; y < 25; ++y)
+                strip.setPixel(x, y, eng::Color4B(grey, grey, grey, 255));
+        }
+        ASSERT_TRUE(strip.saveToFile(dir / "number.png"));
+    }
+};
+
+TEST_F(CharMapTest, EachCharacterTakesOneCellAndColonShowsTheCellAfterNine) {
+    eng::Label* label = eng::Label::createWithCharMap("number.png", 25, 25, '0');
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getLabelType(), eng::Label::Type::CharMap);
+    EXPECT_EQ(label->getSystemFontSize(), 12.f);
+    label->setString(":90");
+    EXPECT_EQ(label->getContentSize(), eng::Size(75, 25));
+    EXPECT_NE(label->getLetter(0), nullptr);
+    label->setAnchorPoint(eng::anchor::BottomLeft);
+    label->setPosition(100, 100);
+    root->addChild(label);
+    EXPECT_EQ(pixelAt(112, 112).r, 220);  // ":" is cell 10
+    EXPECT_EQ(pixelAt(137, 112).r, 200);  // "9"
+    EXPECT_EQ(pixelAt(162, 112).r, 20);   // "0"
+}
+
+TEST_F(CharMapTest, AMissingPictureOrABadCellSizeYieldsNull) {
+    LogCapture log;
+    EXPECT_EQ(eng::Label::createWithCharMap("absent.png", 25, 25, '0'), nullptr);
+    EXPECT_EQ(eng::Label::createWithCharMap("number.png", 0, 25, '0'), nullptr);
+    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "absent.png"));
+}
+
+}  // namespace
