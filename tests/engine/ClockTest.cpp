@@ -25,6 +25,9 @@ TEST(Clock, SetAndAdvanceMoveOnlyWhenAsked) {
     EXPECT_EQ(Clock::now(), 1699996400);
     Clock::set(-5);
     EXPECT_EQ(Clock::now(), -5);
+    Clock::set(INT32_MAX);
+    Clock::advance(1);  // a 32-bit clock wraps
+    EXPECT_EQ(Clock::now(), INT32_MIN);
 }
 
 TEST(Clock, SystemClockIsTheDefaultAndCanBeRestored) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -96,6 +97,11 @@ TEST_F(Files, ReadFailuresNameTheFileAndTheCause) {
 
     EXPECT_FALSE(files.readBytes(dir.path(), out, &error));
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+
+    // A FIFO with no writer would block a plain open for ever.
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    EXPECT_FALSE(files.readBytes(dir / "fifo", out, &error));
+    EXPECT_NE(error.find("fifo"), std::string::npos) << error;
     EXPECT_EQ(files.readString(dir / "absent"), "");
 }
 
@@ -110,6 +116,14 @@ TEST_F(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
     ASSERT_TRUE(files.writeFileAtomic(target, "again", 5));
     EXPECT_EQ(dir.read("data.plist"), "again");
     EXPECT_FALSE(fs::exists(target + ".tmp"));
+
+    // A symlink at the temporary path is neither written through nor moved into place.
+    dir.write("elsewhere", "not to be touched");
+    fs::create_symlink(dir / "elsewhere", target + ".tmp");
+    ASSERT_TRUE(files.writeFileAtomic(target, "third", 5));
+    EXPECT_EQ(dir.read("data.plist"), "third");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(dir.read("elsewhere"), "not to be touched");
 
     ASSERT_TRUE(files.writeFileAtomic(target, "", 0));
     EXPECT_EQ(dir.read("data.plist"), "");
@@ -153,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AtomicWriteFailure,
     ::testing::Values(
         FailingWrite{"directory_at_temporary_path", "data.plist",
-                     [](const TempDir& d) { fs::create_directory(d / "data.plist.tmp"); },
-                     "Is a directory"},
+                     [](const TempDir& d) { fs::create_directories(d / "data.plist.tmp/sub"); },
+                     "cannot create"},
         FailingWrite{"directory_at_target", "save/data.plist",
                      [](const TempDir& d) {
                          fs::create_directories(d / "save/data.plist");
