@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Harness.h"
 #include "UiTestSupport.h"
+#include "engine/Menu.h"
 
 using eng::Color3B;
 using eng::Color4B;
@@ -348,6 +350,33 @@ TEST_F(CharMapTest, AMissingPictureOrABadCellSizeYieldsNull) {
     EXPECT_EQ(eng::Label::createWithCharMap("absent.png", 25, 25, '0'), nullptr);
     EXPECT_EQ(eng::Label::createWithCharMap("number.png", 0, 25, '0'), nullptr);
     EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "absent.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LabelHarnessTest, TheHarnessReadsTheTextOfALabelFoundByPath) {
+    testkit::Harness harness;
+    eng::Scene* scene = eng::Scene::create();
+    eng::Layer* talk = eng::Layer::create();
+    scene->addChild(talk, 68, 68);
+    eng::Node* frame = eng::Node::create();
+    talk->addChild(frame, 0, "waku");
+    Label* label = Label::createWithTTF(TTFConfig(uitest::fontPath(), 30), "你好");
+    frame->addChild(label, 69, 69);
+    eng::MenuItemLabel* item = eng::MenuItemLabel::create(
+        Label::createWithTTF(TTFConfig(uitest::fontPath(), 30), "？？？"));
+    frame->addChild(eng::Menu::create({item}), 0, "rows");
+    item->setTag(3);
+    eng::Director::getInstance()->runWithScene(scene);
+
+    EXPECT_EQ(harness.text("68/waku/69"), std::optional<std::string>("你好"));
+    label->setString("再见");
+    EXPECT_EQ(harness.text("68/waku/69"), std::optional<std::string>("再见"));
+    EXPECT_EQ(harness.text("rows/3"), std::optional<std::string>("？？？"));
+    EXPECT_EQ(harness.text("68/waku"), std::nullopt);  // not a label
+    EXPECT_EQ(harness.text("68/waku/70"), std::nullopt);
 }
 
 }  // namespace
