@@ -34,22 +34,38 @@ bool ensureTtf() {
     return ready;
 }
 
-// The glyph surface as a white texture whose alpha is the coverage.
-RefPtr<Texture2D> textureFromSurface(SDL_Surface* surface) {
+// The inked part of a glyph surface, white with the coverage as alpha, into `out`; `crop`
+// receives that part's rectangle in the surface. False when nothing is inked.
+bool inkImage(SDL_Surface* surface, Image& out, Rect& crop) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba)
-        return nullptr;
-    Image image;
-    image.initWithRawData(nullptr, rgba->w, rgba->h);
+        return false;
+    const auto alpha = [rgba](int x, int y) {
+        return static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+    };
+    int minX = rgba->w, minY = rgba->h, maxX = -1, maxY = -1;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
-            image.setPixel(x, y, Color4B(255, 255, 255, row[x * 4 + 3]));
+            if (alpha(x, y) == 0)
+                continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
         }
     }
+    if (maxX >= 0) {
+        out.initWithRawData(nullptr, maxX - minX + 1, maxY - minY + 1);
+        for (int y = minY; y <= maxY; ++y) {
+            for (int x = minX; x <= maxX; ++x) {
+                out.setPixel(x - minX, y - minY, Color4B(255, 255, 255, alpha(x, y)));
+            }
+        }
+        crop = Rect(static_cast<float>(minX), static_cast<float>(minY),
+                    static_cast<float>(maxX - minX + 1), static_cast<float>(maxY - minY + 1));
+    }
     SDL_FreeSurface(rgba);
-    RefPtr<Texture2D> texture(Texture2D::createWithImage(image));
-    return texture;
+    return maxX >= 0;
 }
 
 }  // namespace
@@ -62,7 +78,7 @@ TrueTypeFont::TrueTypeFont(std::unique_ptr<Face> face, int outline)
 TrueTypeFont::~TrueTypeFont() = default;
 
 TrueTypeFont* TrueTypeFont::get(const std::string& path, int pixelSize, int outline) {
-    // Kept to the end of the process: glyph textures may outlive a renderer torn down at exit.
+    // Faces stay open to the end of the process; nothing closes them at exit.
     static auto& fonts =
         *new std::map<std::tuple<std::string, int, int>, std::unique_ptr<TrueTypeFont>>();
     static auto& rejected = *new std::unordered_set<std::string>();
@@ -109,22 +125,26 @@ const Glyph* TrueTypeFont::glyph(char32_t code) {
     if (entry.glyph.ink) {
         SDL_Surface* surface =
             TTF_RenderGlyph32_Blended(face_->font, code, SDL_Color{255, 255, 255, 255});
-        if (surface) {
-            entry.texture = textureFromSurface(surface);
+        Rect crop;
+        const bool inked = surface && inkImage(surface, entry.image, crop);
+        if (surface)
             SDL_FreeSurface(surface);
-        }
-        if (entry.texture) {
-            entry.glyph.texture = entry.texture.get();
-            entry.glyph.textureRect = Rect(0, 0, static_cast<float>(entry.texture->getPixelsWide()),
-                                           static_cast<float>(entry.texture->getPixelsHigh()));
-            // SDL_ttf starts the picture at the left bearing when it is negative, and grows an
-            // outlined picture by the outline on every side.
-            entry.glyph.offsetX = static_cast<float>(std::min(0, minX) - outline_);
-        } else {
-            entry.glyph.ink = false;
+        entry.glyph.ink = inked;
+        if (inked) {
+            entry.glyph.rect = Rect(0, 0, crop.size.width, crop.size.height);
+            // SDL_ttf starts the surface at the left bearing when it is negative and at the top
+            // of the line, and grows an outlined surface by the outline on every side.
+            const auto outline = static_cast<float>(outline_);
+            entry.glyph.offset =
+                Vec2(static_cast<float>(std::min(0, minX)) - outline + crop.origin.x,
+                     outline - crop.origin.y);
         }
     }
-    return &glyphs_.emplace(code, std::move(entry)).first->second.glyph;
+    // The entry's image moves into the map; its glyph points at it there.
+    Entry& stored = glyphs_.emplace(code, std::move(entry)).first->second;
+    if (stored.glyph.ink)
+        stored.glyph.image = &stored.image;
+    return &stored.glyph;
 }
 
 float TrueTypeFont::kerning(char32_t left, char32_t right) {
@@ -161,10 +181,10 @@ const Glyph* CharMapFont::glyph(char32_t code) {
     if (cell >= 0 && cell < cellCount_) {
         const int columns = texture_->getPixelsWide() / cellWidth_;
         glyph.ink = true;
-        glyph.texture = texture_.get();
-        glyph.textureRect = Rect(static_cast<float>(cell % columns * cellWidth_),
-                                 static_cast<float>(cell / columns * cellHeight_),
-                                 static_cast<float>(cellWidth_), static_cast<float>(cellHeight_));
+        glyph.image = &texture_->getImage();
+        glyph.rect = Rect(static_cast<float>(cell % columns * cellWidth_),
+                          static_cast<float>(cell / columns * cellHeight_),
+                          static_cast<float>(cellWidth_), static_cast<float>(cellHeight_));
     }
     // A character outside the map keeps its cell empty, so every character takes one cell.
     return &glyphs_.emplace(code, glyph).first->second;

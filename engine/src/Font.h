@@ -1,6 +1,7 @@
 // Glyph sources for the labels: TrueType faces (SDL2_ttf) and character maps (a picture of equal
-// cells). Each glyph is a texture rectangle whose top edge sits on the top of its line; glyph
-// pictures are white and take their colour from the label at draw time.
+// cells). Each glyph is a rectangle of a picture in memory, placed relative to its pen position
+// on the top edge of its line; labels compose them into one texture of their own. TrueType
+// glyphs are white with the coverage as alpha, cut to their ink.
 //
 // Faces are opened once per file, pixel size and outline width and kept for the process; glyph
 // pictures are rendered on first use and kept with their face, so relaying a label (a typing
@@ -11,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/Image.h"
 #include "engine/Texture2D.h"
 #include "engine/Types.h"
 
@@ -19,9 +21,10 @@ namespace eng {
 struct Glyph {
     float advance = 0.f;
     bool ink = false;              // false for spaces and other characters that draw nothing
-    Texture2D* texture = nullptr;  // owned by the source; null when there is no ink
-    Rect textureRect;              // pixels of `texture`, y down
-    float offsetX = 0.f;           // left edge of the picture relative to the pen
+    const Image* image = nullptr;  // owned by the source; null when there is no ink
+    Rect rect;                     // pixels of `image`, y down
+    // The picture's top-left corner relative to the pen on the line's top edge (y up).
+    Vec2 offset;
 };
 
 class GlyphSource {
@@ -50,7 +53,7 @@ private:
     struct Face;
     struct Entry {
         Glyph glyph;
-        RefPtr<Texture2D> texture;
+        Image image;
     };
     TrueTypeFont(std::unique_ptr<Face> face, int outline);
 

@@ -14,18 +14,29 @@ namespace eng {
 
 const char* const Label::kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-// A letter remembers whether it was given a colour or an opacity of its own; until then the
-// label's are drawn.
+// A letter remembers whether it was given a colour or an opacity of its own (until then the
+// label's are drawn), and has its label compose its picture again when its look changes.
 class Label::Letter : public Sprite {
 public:
     void setColor(const Color3B& color) override {
         Sprite::setColor(color);
         ownColor = true;
+        changed();
     }
     void setOpacity(uint8_t opacity) override {
         Sprite::setOpacity(opacity);
         ownOpacity = true;
+        changed();
     }
+    void setVisible(bool visible) override {
+        Sprite::setVisible(visible);
+        changed();
+    }
+    void changed() {
+        if (owner)
+            owner->pictureStale_ = true;
+    }
+    Label* owner = nullptr;  // cleared when the label drops its letters
     bool ownColor = false;
     bool ownOpacity = false;
 };
@@ -78,7 +89,13 @@ int pixelSize(float fontSize) {
 }  // namespace
 
 Label::Label() = default;
-Label::~Label() = default;
+
+Label::~Label() {
+    for (RefPtr<Letter>& letter : letters_) {
+        if (letter)
+            letter->owner = nullptr;
+    }
+}
 
 // --- Creation -------------------------------------------------------------------------------
 
@@ -253,7 +270,12 @@ void Label::enableOutline(const Color4B& color, int width) {
 }
 
 void Label::relayout() {
+    pictureStale_ = true;
     placed_.clear();
+    for (RefPtr<Letter>& letter : letters_) {
+        if (letter)
+            letter->owner = nullptr;  // a letter kept by someone stays, unattached
+    }
     letters_.clear();
     const std::vector<utf8::Char> chars = utf8::decode(text_);
     utf16Length_ =
@@ -355,7 +377,7 @@ void Label::relayout() {
         placed.outline = outlineFace_ ? outlineFace_->glyph(chars[i].code) : nullptr;
         if (placed.outline && !placed.outline->ink)
             placed.outline = nullptr;
-        placed.origin = Vec2(lineLeft + pen.x + pen.glyph->offsetX, lineTop);
+        placed.pen = Vec2(lineLeft + pen.x, lineTop);
         placed.utf16Index = chars[i].utf16Index;
         placedByUtf16_[static_cast<size_t>(placed.utf16Index)] = static_cast<int>(placed_.size());
         placed_.push_back(placed);
@@ -378,68 +400,129 @@ Sprite* Label::getLetter(int index) {
         auto* made = new (std::nothrow) Letter();
         if (!made)
             return nullptr;
-        if (!made->initWithTexture(placed.glyph->texture, placed.glyph->textureRect)) {
+        if (!made->init()) {
             delete made;
             return nullptr;
         }
-        const Size& size = placed.glyph->textureRect.size;
-        made->setPosition(placed.origin.x + size.width / 2, placed.origin.y - size.height / 2);
+        const Vec2 corner = placed.pen + placed.glyph->offset;
+        const Size& size = placed.glyph->rect.size;
+        made->setTextureRect(Rect(0, 0, size.width, size.height));
+        made->owner = this;
+        made->setPosition(corner.x + size.width / 2, corner.y - size.height / 2);
         letter = made;
         made->release();
     }
     return letter.get();
 }
 
-// --- Drawing --------------------------------------------------------------------------------
+// --- Drawing ------------------------------------------------------------------------------
 
-void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
-    const auto drawGlyph = [&](const Glyph& glyph, const Vec2& corner, const Letter* letter,
-                               const Vec2& fillCorner, const Color4B& color) {
-        if (color.a == 0)
-            return;
-        const Size& size = glyph.textureRect.size;
-        if (!letter) {
-            const Rect dest(corner.x, corner.y - size.height, size.width, size.height);
-            renderer.drawTexture(*glyph.texture, glyph.textureRect, dest, toWorld, color);
-            return;
+void Label::setColor(const Color3B& color) {
+    if (color != getColor())
+        pictureStale_ = true;
+    Node::setColor(color);
+}
+
+void Label::setOpacity(uint8_t opacity) {
+    if (opacity != getOpacity())
+        pictureStale_ = true;
+    Node::setOpacity(opacity);
+}
+
+namespace {
+
+// Straight-alpha "over" of `source` (tinted by `tint`) onto `target` at (x, y), y down.
+void blendOnto(Image& target, const Image& source, const Rect& from, int x, int y,
+               const Color4B& tint) {
+    const auto fromX = static_cast<int>(from.origin.x);
+    const auto fromY = static_cast<int>(from.origin.y);
+    const auto width = static_cast<int>(from.size.width);
+    const auto height = static_cast<int>(from.size.height);
+    for (int row = 0; row < height; ++row) {
+        const int ty = y + row;
+        if (ty < 0 || ty >= target.getHeight())
+            continue;
+        for (int column = 0; column < width; ++column) {
+            const int tx = x + column;
+            if (tx < 0 || tx >= target.getWidth())
+                continue;
+            const Color4B s = source.getPixel(fromX + column, fromY + row);
+            const int sa = s.a * tint.a / 255;
+            if (sa == 0)
+                continue;
+            uint8_t* d = target.getData() + (static_cast<size_t>(ty) * target.getWidth() + tx) * 4;
+            const int da = d[3] * (255 - sa) / 255;
+            const int a = sa + da;
+            const auto mix = [&](int sc, int dc) {
+                return static_cast<uint8_t>((sc * sa + dc * da) / a);
+            };
+            d[0] = mix(s.r * tint.r / 255, d[0]);
+            d[1] = mix(s.g * tint.g / 255, d[1]);
+            d[2] = mix(s.b * tint.b / 255, d[2]);
+            d[3] = static_cast<uint8_t>(a);
         }
-        // In the letter's own space the fill picture spans (0, 0) to its size.
-        const Size& fill = letter->getTextureRect().size;
-        const Rect dest(corner.x - fillCorner.x,
-                        (corner.y - size.height) - (fillCorner.y - fill.height), size.width,
-                        size.height);
-        renderer.drawTexture(*glyph.texture, glyph.textureRect, dest,
-                             toWorld.concat(letter->getNodeToParentTransform()), color);
-    };
+    }
+}
+
+}  // namespace
+
+void Label::compose() {
+    pictureStale_ = false;
+    picture_ = RefPtr<Texture2D>();
+    const Size& size = getContentSize();
+    const auto width = static_cast<int>(std::ceil(size.width));
+    const auto height = static_cast<int>(std::ceil(size.height));
+    if (placed_.empty() || width <= 0 || height <= 0)
+        return;
+
     const auto letterAt = [&](size_t k) -> const Letter* {
         return k < letters_.size() ? letters_[k].get() : nullptr;
     };
     const auto opacityOf = [&](const Letter* letter) {
         return letter && letter->ownOpacity ? letter->getOpacity() : getOpacity();
     };
-
-    if (outlineFace_) {
-        for (size_t k = 0; k < placed_.size(); ++k) {
-            const Placed& placed = placed_[k];
-            const Letter* letter = letterAt(k);
-            if (!placed.outline || (letter && !letter->isVisible()))
-                continue;
-            const Vec2 corner(placed.origin.x - placed.glyph->offsetX + placed.outline->offsetX,
-                              placed.origin.y + static_cast<float>(outlineWidth_));
-            Color4B color = outlineColor_;
-            color.a = static_cast<uint8_t>(color.a * opacityOf(letter) / 255);
-            drawGlyph(*placed.outline, corner, letter, placed.origin, color);
-        }
+    Image image;
+    image.initWithRawData(nullptr, width, height);
+    bool inked = false;
+    const auto put = [&](const Glyph& glyph, const Placed& placed, const Color4B& tint) {
+        if (tint.a == 0)
+            return;
+        const Vec2 corner = placed.pen + glyph.offset;
+        blendOnto(image, *glyph.image, glyph.rect, static_cast<int>(std::lround(corner.x)),
+                  static_cast<int>(std::lround(size.height - corner.y)), tint);
+        inked = true;
+    };
+    // Every outline first, so that no outline covers a neighbouring letter.
+    for (size_t k = 0; k < placed_.size(); ++k) {
+        const Letter* letter = letterAt(k);
+        if (!placed_[k].outline || (letter && !letter->isVisible()))
+            continue;
+        Color4B tint = outlineColor_;
+        tint.a = static_cast<uint8_t>(tint.a * opacityOf(letter) / 255);
+        put(*placed_[k].outline, placed_[k], tint);
     }
     for (size_t k = 0; k < placed_.size(); ++k) {
-        const Placed& placed = placed_[k];
         const Letter* letter = letterAt(k);
         if (letter && !letter->isVisible())
             continue;
-        const Color3B& tint = letter && letter->ownColor ? letter->getColor() : getColor();
-        drawGlyph(*placed.glyph, placed.origin, letter, placed.origin,
-                  Color4B(tint, opacityOf(letter)));
+        const Color3B& color = letter && letter->ownColor ? letter->getColor() : getColor();
+        put(*placed_[k].glyph, placed_[k], Color4B(color, opacityOf(letter)));
     }
+    if (inked)
+        picture_ = Texture2D::createWithImage(image);
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
+    if (pictureStale_)
+        compose();
+    if (!picture_)
+        return;
+    const auto width = static_cast<float>(picture_->getPixelsWide());
+    const auto height = static_cast<float>(picture_->getPixelsHigh());
+    // Colour and opacity are in the picture already.
+    renderer.drawTexture(*picture_, Rect(0, 0, width, height),
+                         Rect(0, getContentSize().height - height, width, height), toWorld,
+                         Color4B(255, 255, 255, 255));
 }
 
 }  // namespace eng

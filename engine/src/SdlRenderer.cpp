@@ -191,8 +191,10 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& textureRect,
     // centre instead, which keeps it on the triangle path.
     bool quarterTurn = std::fabs(v[0].position.x - v[1].position.x) < 1e-3f &&
                        std::fabs(v[0].position.y - v[3].position.y) < 1e-3f;
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    // Corners from the top-left on screen: SDL only recognises quads given in that order as
+    // blits, and its triangle path costs several times more per pixel.
+    static const int kQuad[6] = {3, 2, 1, 3, 1, 0};
     if (quarterTurn) {
         SDL_RenderGeometry(sdl_, sdlTexture, v, 5, kFan, 12);
     } else {

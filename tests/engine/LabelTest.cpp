@@ -174,7 +174,7 @@ TEST_F(LabelTest, LettersStartWhiteAndOpaqueWhateverTheLabelsLook) {
 }
 
 TEST_F(LabelTest, LettersSitWhereTheirCharactersAre) {
-    Label* label = make("一二\n三");
+    Label* label = make("一一\n一");
     const float width = label->getContentSize().width;
     const float height = label->getContentSize().height;
     const Vec2 first = label->getLetter(0)->getPosition();
@@ -266,6 +266,50 @@ TEST_F(LabelFrameTest, AtOpacityZeroOnlyLettersGivenAnOpacityShowInTheirColour) 
     EXPECT_EQ(last.r, 0);
     EXPECT_GT(last.g, 200);
     EXPECT_EQ(last.b, 0);
+}
+
+TEST_F(LabelFrameTest, ChangesAfterAFrameShowInTheNextOne) {
+    Label* label = make("一一", 40);
+    label->setAnchorPoint(eng::anchor::BottomLeft);
+    label->setPosition(100, 500);
+    label->setOpacity(0);
+    root->addChild(label);
+    const int h = static_cast<int>(label->getContentSize().height);
+    const int half = static_cast<int>(label->getContentSize().width / 2);
+    const auto redraw = [&] { frameRead = false; };
+
+    EXPECT_TRUE(inkBox(100, 500, 100 + 2 * half, 500 + h).empty());
+    label->getLetter(0)->setOpacity(255);  // a reveal tick
+    redraw();
+    EXPECT_FALSE(inkBox(100, 500, 100 + half, 500 + h).empty());
+    EXPECT_TRUE(inkBox(100 + half, 500, 100 + 2 * half, 500 + h).empty());
+    label->getLetter(0)->setVisible(false);
+    redraw();
+    EXPECT_TRUE(inkBox(100, 500, 100 + half, 500 + h).empty());
+    label->setOpacity(255);
+    label->setColor(Color3B(0, 255, 0));
+    redraw();
+    EXPECT_GT(brightest(100 + half, 500, 100 + 2 * half, 500 + h).g, 200);
+    EXPECT_EQ(brightest(100 + half, 500, 100 + 2 * half, 500 + h).r, 0);
+    label->setString("");
+    redraw();
+    EXPECT_TRUE(inkBox(100, 500, 100 + 2 * half, 500 + h).empty());
+}
+
+TEST_F(LabelFrameTest, ALetterKeptPastItsTextOrItsLabelIsHarmless) {
+    eng::RefPtr<eng::Sprite> kept;
+    {
+        Label* label = make("一二", 40);
+        root->addChild(label);
+        kept = label->getLetter(0);
+        label->setString("三");  // the old letter is no longer the label's
+        kept->setColor(Color3B::RED);
+        renderFrame();
+        root->removeAllChildren();
+        stepFrames(1);  // the label goes
+    }
+    kept->setOpacity(10);
+    EXPECT_EQ(kept->getOpacity(), 10);
 }
 
 TEST_F(LabelFrameTest, HorizontalAlignmentPlacesShortLinesInTheBox) {

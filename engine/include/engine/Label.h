@@ -13,7 +13,10 @@
 //   at full opacity whatever the label's colour, and until it is given a colour or an opacity of
 //   its own it is drawn with the label's. So a label at opacity 0 shows exactly the letters
 //   given an opacity, each in its own colour. getOpacity() stays the label's own value.
-//   Letters are made on first request and belong to the text: a new text drops them.
+//   Letters are made on first request and belong to the text: a new text drops them. Only a
+//   letter's colour, opacity and visibility are drawn; moving or scaling one changes nothing.
+// - The label draws as one picture of its own, composed again after any change of its text,
+//   layout, colour, opacity or letters (software renderers tint and fade slowly by the pixel).
 // - A font file that is missing or not a font makes the TTF factories yield null (one warning
 //   per file). System-font labels fall back to the default face; character maps yield null when
 //   their picture can't be loaded.
@@ -116,6 +119,8 @@ public:
     // Null when the index is outside the text or the character there has no ink.
     Sprite* getLetter(int index);
 
+    void setColor(const Color3B& color) override;
+    void setOpacity(uint8_t opacity) override;
     void draw(Renderer& renderer, const AffineTransform& toWorld) override;
 
 private:
@@ -123,11 +128,12 @@ private:
     struct Placed {
         const Glyph* glyph;
         const Glyph* outline;  // the same character in the outline face, or null
-        Vec2 origin;           // top-left corner of the glyph picture, label space
+        Vec2 pen;              // the pen on the line's top edge, label space
         int utf16Index;
     };
 
     bool initWithSource(Type type, const std::string& text);
+    void compose();  // the picture of the text as it looks now
     bool openFace(const TTFConfig& config, int outlineWidth);
     GlyphSource* source() const;
     void relayout();
@@ -152,6 +158,8 @@ private:
     std::vector<Placed> placed_;           // ink glyphs in text order
     std::vector<int> placedByUtf16_;       // UTF-16 index -> index in placed_, or -1
     std::vector<RefPtr<Letter>> letters_;  // by index in placed_, made on demand
+    RefPtr<Texture2D> picture_;            // null when nothing shows
+    bool pictureStale_ = true;
 };
 
 }  // namespace eng
