@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 
 #include "Font.h"
 #include "Utf8.h"
@@ -54,8 +55,21 @@ bool isSpace(char32_t c) {
     return c == ' ' || c == 0x3000;
 }
 
+// Punctuation that must not start a line, and punctuation that must not end one.
+bool isClosing(char32_t c) {
+    static const std::u32string closing = U"，。、！？：；）」』】〉》〕…ー～,.!?:;)]}";
+    return closing.find(c) != std::u32string::npos;
+}
+
+bool isOpening(char32_t c) {
+    static const std::u32string opening = U"（「『【〈《〔([{";
+    return opening.find(c) != std::u32string::npos;
+}
+
 bool mayBreakBetween(char32_t left, char32_t right) {
-    return !isSpace(right) && (isSpace(left) || isWideScript(left) || isWideScript(right));
+    if (isSpace(right) || isClosing(right) || isOpening(left))
+        return false;
+    return isSpace(left) || isWideScript(left) || isWideScript(right);
 }
 
 float alignmentFactor(TextHAlignment a) {
