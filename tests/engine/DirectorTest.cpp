@@ -64,14 +64,14 @@ TEST_F(ReplaceTest, ReplaceTakesEffectAtFrameEndAndTheRestOfTheFrameRunsOnTheOld
 }
 
 TEST_F(ReplaceTest, OfTwoReplacesInOneFrameTheLastWins) {
-    ProbeScene* first = ProbeScene::create();
+    RefPtr<ProbeScene> first = ProbeScene::create();
     ProbeScene* second = ProbeScene::create();
-    director()->replaceScene(first);
+    director()->replaceScene(first.get());
     director()->replaceScene(second);
     harness.stepFrames(1);
     EXPECT_EQ(director()->getRunningScene(), second);
     EXPECT_EQ(first->entered, 0);
-    EXPECT_EQ(ProbeScene::alive, 1);  // the loser is gone with the frame
+    EXPECT_EQ(first->getReferenceCount(), 1u);  // only ours: the director let go of the loser
 }
 
 TEST_F(ReplaceTest, ReplacedSceneIsFreedWithItsFrame) {
@@ -93,8 +93,8 @@ TEST_F(ReplaceTest, RunningSceneCannotReplaceItself) {
 
 TEST_F(ReplaceTest, FadeRunsTheOldSceneUntilTheMidpointThenTheNewOne) {
     Scene* next = Scene::create();
-    Node* oldMover = Node::create();
-    layer->addChild(oldMover);
+    RefPtr<Node> oldMover = Node::create();  // looked at after its scene is gone
+    layer->addChild(oldMover.get());
     oldMover->runAction(MoveBy::create(10.f, {300, 0}));
     int newTicks = 0;
     next->schedule([&](float) { ++newTicks; }, 0.f, "tick");

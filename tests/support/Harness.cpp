@@ -109,8 +109,8 @@ void Harness::stepFrames(int frames) {
     for (int i = 0; i < frames; ++i) {
         director->stepFrame(kFrame);
         ++frames_;
-        if (!options_.clockFollowsFrames || director->isPaused())
-            continue;
+        if (!options_.clockFollowsFrames)
+            continue;  // the wall clock also runs while the game is paused
         secondsSinceTick_ += kFrame;
         // 30 frames of 1/30 s make a second even though the float step is not exact.
         while (secondsSinceTick_ + 1e-4 >= 1.0) {

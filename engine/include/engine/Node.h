@@ -50,8 +50,9 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }  // arrival order
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    // The children in draw order (z, then arrival).
-    std::vector<Node*> getChildrenInDrawOrder() const;
+    // The children in draw order (z, then arrival). Kept between calls; a change of the children
+    // or of a child's z invalidates it, so copy it before changing the tree while walking it.
+    const std::vector<Node*>& getChildrenInDrawOrder() const;
 
     void removeFromParent();  // with cleanup
     void removeFromParentAndCleanup(bool cleanup);
@@ -120,6 +121,8 @@ public:
     virtual void cleanup();
 
     // --- Actions ------------------------------------------------------------------------------
+    // The action starts at once (reading its starting values now) and takes its first step in
+    // the next action step of a frame; the node keeps it until it finishes or is stopped.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -128,15 +131,19 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- Timers -------------------------------------------------------------------------------
+    // Each frame runs every update, then every keyed call, node by node in the order the nodes
+    // first got one. Time counts only while the node is in the running scene.
     // update(dt) every frame while scheduled and running; may (un)schedule itself from inside.
     void scheduleUpdate();
     void unscheduleUpdate();
     virtual void update(float dt);
     // A keyed repeating call: first call `interval` seconds from now, then every `interval`,
     // until cancelled. Scheduling an existing key restarts it. Cancellable from its own callback.
+    // A step longer than the interval makes up the missed calls; an interval of 0 calls once a
+    // frame. The callback gets the interval (0: the frame step).
     void schedule(const std::function<void(float)>& callback, float interval,
                   const std::string& key);
-    // One call after `delay` seconds.
+    // One call after `delay` seconds (the callback gets the delay); shares the keys of schedule().
     void scheduleOnce(const std::function<void(float)>& callback, float delay,
                       const std::string& key);
     void unschedule(const std::string& key);
@@ -160,6 +167,8 @@ private:  // implementation detail: may change freely
     std::string name_;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
+    mutable std::vector<Node*> drawOrder_;  // children sorted for drawing, when valid
+    mutable bool drawOrderValid_ = false;
 
     Vec2 position_;
     Vec2 anchorPoint_;
