@@ -61,7 +61,7 @@ void BM_LabelRevealAllLetters(benchmark::State& state) {
 BENCHMARK(BM_LabelRevealAllLetters);
 
 // Sprites of 64 x 64 and three-line labels on the 600 x 1024 offscreen target.
-void BM_SoftwareFrame(benchmark::State& state) {
+void BM_SoftwareFrameWithLabels(benchmark::State& state) {
     const auto sprites = static_cast<int>(state.range(0));
     const auto labels = static_cast<int>(state.range(1));
     std::unique_ptr<eng::View> view = eng::View::createOffscreen(eng::Size(600, 1024));
@@ -91,7 +91,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
         renderer.renderFrame(scene, eng::Color4B(0, 0, 0, 0));
     scene->release();
 }
-BENCHMARK(BM_SoftwareFrame)
+BENCHMARK(BM_SoftwareFrameWithLabels)
     ->ArgNames({"sprites", "labels"})
     ->Args({200, 20})
     ->Args({200, 0})

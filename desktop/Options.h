@@ -6,6 +6,9 @@
 //   --assets DIR       asset root; else SORVEL_ASSETS; else the built demo pack
 //   --writable DIR     writable directory, created when missing; else SORVEL_WRITABLE; else
 //                      $XDG_DATA_HOME/sorvel or ~/.local/share/sorvel
+//   --frames N         stop after N frames (N a whole number above 0)
+//   --shots DIR        write frames as numbered PNGs into DIR (created when missing): the first
+//                      frame, then one every --shot-every S seconds of game time (default 1)
 #pragma once
 
 #include <optional>
@@ -17,6 +20,9 @@ struct Options {
     std::string assets;
     std::string writable;
     bool assetsGiven = false;  // from an option or the environment, not the default
+    std::optional<long long> frames;
+    std::string shotsDir;  // empty: no shots
+    double shotEvery = 1.0;
 };
 
 // Reads the options and the environment, checks the directories and creates the writable one.

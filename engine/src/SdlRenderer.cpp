@@ -20,6 +20,9 @@ int roundedSize(float v) {
     return std::max(1, static_cast<int>(std::lround(v)));
 }
 
+// SDL's own pixel order: its software blitters have fast paths for it, not for RGBA bytes.
+constexpr Uint32 kDrawFormat = SDL_PIXELFORMAT_ARGB8888;
+
 // SDL rejects texture coordinates outside 0..1, which rounding can produce by a hair.
 SDL_FPoint clampedUv(float u, float v) {
     return SDL_FPoint{std::clamp(u, 0.f, 1.f), std::clamp(v, 0.f, 1.f)};
@@ -36,14 +39,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Renderer* renderer, SDL_Sur
     self->design_ = design;
     int w = roundedSize(design.width);
     int h = roundedSize(design.height);
-    SDL_Texture* canvas =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!canvas) {
-        ENG_LOG_ERROR("renderer: no canvas of %dx%d: %s", w, h, SDL_GetError());
-        return nullptr;
+    // An output of the design size is its own canvas; any other gets one to scale from.
+    SDL_Texture* canvas = nullptr;
+    if (!surface || surface->w != w || surface->h != h) {
+        canvas = SDL_CreateTexture(renderer, kDrawFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!canvas) {
+            ENG_LOG_ERROR("renderer: no canvas of %dx%d: %s", w, h, SDL_GetError());
+            return nullptr;
+        }
+        // The canvas is scaled onto the window; smooth that, never the pixels drawn into it.
+        SDL_SetTextureScaleMode(canvas, surface ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    // The canvas is scaled onto the window; smooth that, never the pixels drawn into it.
-    SDL_SetTextureScaleMode(canvas, surface ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     self->targets_.push_back(Target{canvas, w, h, {}});
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     self->bindCurrent();
@@ -54,7 +60,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Renderer* renderer, SDL_Sur
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(const Size& design, const Size& output) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, roundedSize(output.width), roundedSize(output.height), 32, SDL_PIXELFORMAT_RGBA32);
+        0, roundedSize(output.width), roundedSize(output.height), 32, kDrawFormat);
     if (!surface) {
         ENG_LOG_ERROR("renderer: no offscreen surface: %s", SDL_GetError());
         return nullptr;
@@ -120,15 +126,18 @@ void SdlRenderer::renderFrame(Node* scene, const Color4B& overlay) {
         drawSolidRect(Rect(0, 0, design_.width, design_.height), AffineTransform(), overlay);
     }
 
-    Size output = getOutputSize();
-    SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_RenderSetClipRect(sdl_, nullptr);
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-    Rect box = letterboxRect(output, design_);
-    SDL_FRect dst{box.origin.x, box.origin.y, box.size.width, box.size.height};
-    SDL_SetTextureBlendMode(current().texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopyF(sdl_, current().texture, nullptr, &dst);
+    SDL_Texture* canvas = current().texture;
+    if (canvas) {
+        Size output = getOutputSize();
+        SDL_SetRenderTarget(sdl_, nullptr);
+        SDL_RenderSetClipRect(sdl_, nullptr);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        Rect box = letterboxRect(output, design_);
+        SDL_FRect dst{box.origin.x, box.origin.y, box.size.width, box.size.height};
+        SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(sdl_, canvas, nullptr, &dst);
+    }
     SDL_RenderPresent(sdl_);
     bindCurrent();
 }
@@ -143,14 +152,17 @@ SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
     if (upload && upload->owner.lock() == token_)
         return upload->texture;
     const Image& image = texture.getImage();
-    SDL_Texture* made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* made = SDL_CreateTexture(sdl_, kDrawFormat, SDL_TEXTUREACCESS_STATIC,
                                           image.getWidth(), image.getHeight());
     if (!made) {
         ENG_LOG_WARN("renderer: can't upload a %dx%d texture: %s", image.getWidth(),
                      image.getHeight(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(made, nullptr, image.getData(), image.getWidth() * 4);
+    std::vector<uint8_t> converted(static_cast<size_t>(image.getWidth()) * image.getHeight() * 4);
+    SDL_ConvertPixels(image.getWidth(), image.getHeight(), SDL_PIXELFORMAT_RGBA32, image.getData(),
+                      image.getWidth() * 4, kDrawFormat, converted.data(), image.getWidth() * 4);
+    SDL_UpdateTexture(made, nullptr, converted.data(), image.getWidth() * 4);
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     auto fresh = std::make_unique<Texture2D::Upload>();
     fresh->owner = token_;
@@ -178,28 +190,50 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& textureRect,
     if (flipY)
         std::swap(vTop, vBottom);
     SDL_Color c = toSdl(color);
-    SDL_Vertex v[5] = {
+    SDL_Vertex v[4] = {
         {toPixels(toWorld, Vec2(dest.getMinX(), dest.getMinY())), c, clampedUv(u0, vBottom)},
         {toPixels(toWorld, Vec2(dest.getMaxX(), dest.getMinY())), c, clampedUv(u1, vBottom)},
         {toPixels(toWorld, Vec2(dest.getMaxX(), dest.getMaxY())), c, clampedUv(u1, vTop)},
         {toPixels(toWorld, Vec2(dest.getMinX(), dest.getMaxY())), c, clampedUv(u0, vTop)},
-        {toPixels(toWorld, Vec2(dest.getMidX(), dest.getMidY())), c,
-         clampedUv((u0 + u1) / 2, (vTop + vBottom) / 2)},
     };
-    // SDL's software renderer turns two-triangle quads that are upright on screen into blits,
-    // and gets those turned by a quarter wrong. Such a quad goes as four triangles around its
-    // centre instead, which keeps it on the triangle path.
-    bool quarterTurn = std::fabs(v[0].position.x - v[1].position.x) < 1e-3f &&
-                       std::fabs(v[0].position.y - v[3].position.y) < 1e-3f;
-    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    // Corners from the top-left on screen: SDL only recognises quads given in that order as
-    // blits, and its triangle path costs several times more per pixel.
-    static const int kQuad[6] = {3, 2, 1, 3, 1, 0};
-    if (quarterTurn) {
-        SDL_RenderGeometry(sdl_, sdlTexture, v, 5, kFan, 12);
-    } else {
-        SDL_RenderGeometry(sdl_, sdlTexture, v, 4, kQuad, 6);
+    // Quads that stay rectangles on screen (any rotation, scale, mirroring; no shear) are
+    // blits, far cheaper than triangles in software. Sheared ones go as triangles.
+    SDL_FPoint origin = v[0].position;                                         // lower-left corner
+    SDL_FPoint right{v[1].position.x - origin.x, v[1].position.y - origin.y};  // along x
+    SDL_FPoint up{v[3].position.x - origin.x, v[3].position.y - origin.y};     // along y
+    float w = std::hypot(right.x, right.y);
+    float h = std::hypot(up.x, up.y);
+    if (w <= 0 || h <= 0)
+        return;
+    if (std::fabs(right.x * up.x + right.y * up.y) <= 1e-4f * w * h) {
+        SDL_Rect src{static_cast<int>(std::lround(textureRect.getMinX())),
+                     static_cast<int>(std::lround(textureRect.getMinY())),
+                     static_cast<int>(std::lround(textureRect.size.width)),
+                     static_cast<int>(std::lround(textureRect.size.height))};
+        if (src.w <= 0 || src.h <= 0)
+            return;
+        // On screen (y down) an unmirrored node has "up" turned a quarter anticlockwise from
+        // "right"; a mirroring transform flips the picture vertically (and two flips cancel).
+        bool mirrored = right.x * up.y - right.y * up.x > 0;
+        bool flipV = flipY != mirrored;
+        double angle = std::atan2(right.y, right.x) * 180.0 / M_PI;
+        SDL_FRect dst{(v[0].position.x + v[2].position.x) / 2 - w / 2,
+                      (v[0].position.y + v[2].position.y) / 2 - h / 2, w, h};
+        SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(sdlTexture, color.a);
+        SDL_SetTextureBlendMode(sdlTexture, texture.isOpaque() && color.a == 255
+                                                ? SDL_BLENDMODE_NONE
+                                                : SDL_BLENDMODE_BLEND);
+        int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(sdl_, sdlTexture, &src, &dst, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
     }
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(sdl_, sdlTexture, v, 4, kQuad, 6);
 }
 
 void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& toWorld,
@@ -299,7 +333,7 @@ bool SdlRenderer::readOutputPixels(Image& out) {
 
 bool SdlRenderer::beginTarget(int width, int height) {
     SDL_Texture* texture =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_CreateTexture(sdl_, kDrawFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!texture) {
         ENG_LOG_WARN("renderer: no %dx%d render target: %s", width, height, SDL_GetError());
         return false;

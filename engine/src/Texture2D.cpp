@@ -17,6 +17,11 @@ bool Texture2D::init(const Image& image) {
     if (image.isEmpty())
         return false;
     image_ = image;
+    opaque_ = true;
+    const uint8_t* p = image_.getData();
+    size_t count = static_cast<size_t>(image_.getWidth()) * image_.getHeight();
+    for (size_t i = 0; i < count && opaque_; ++i)
+        opaque_ = p[i * 4 + 3] == 255;
     return true;
 }
 

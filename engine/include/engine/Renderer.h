@@ -10,6 +10,7 @@
 //   the picture's top (as sprite sheets count them).
 // - A clip pushed from a node's draw() holds for that node's subtree: visit() pops whatever the
 //   subtree left pushed when it returns.
+// - The primitives' defaults draw nothing, so a test double overrides only what it records.
 #pragma once
 
 #include <cstddef>
@@ -48,25 +49,26 @@ public:
     // node's tint, alpha = its opacity). Flips mirror the picture inside `dest`.
     virtual void drawTexture(const Texture2D& texture, const Rect& textureRect, const Rect& dest,
                              const AffineTransform& toWorld, const Color4B& color,
-                             bool flipX = false, bool flipY = false) = 0;
+                             bool flipX = false, bool flipY = false);
     // A filled node-space rectangle.
     virtual void drawSolidRect(const Rect& rect, const AffineTransform& toWorld,
-                               const Color4B& color) = 0;
+                               const Color4B& color);
     // Triangles (three vertices each), textured when `texture` is given, else solid.
     virtual void drawTriangles(const Texture2D* texture, const Vertex* vertices, size_t count,
-                               const AffineTransform& toWorld) = 0;
+                               const AffineTransform& toWorld);
     // Limits drawing to the screen box around the node-space rectangle `rect`, intersected with
     // the clip already in force. Pops restore the previous clip.
-    virtual void pushClip(const Rect& rect, const AffineTransform& toWorld) = 0;
-    virtual void popClip() = 0;
+    virtual void pushClip(const Rect& rect, const AffineTransform& toWorld);
+    virtual void popClip();
 
     // --- Read back ------------------------------------------------------------------------------
     // The pixels of the last frame drawn (the design area, without the window's letterbox).
     // False, with a logged reason, when they can't be read.
-    virtual bool readPixels(Image& out) = 0;
+    virtual bool readPixels(Image& out);
 
 protected:
-    virtual size_t clipDepth() const = 0;
+    // Clips pushed and not yet popped.
+    virtual size_t clipDepth() const { return 0; }
 };
 
 }  // namespace eng

@@ -35,6 +35,8 @@ public:
     // In design units: one pixel is one unit.
     Size getContentSize() const;
     const Image& getImage() const { return image_; }
+    // Every pixel fully opaque: renderers may then copy instead of blending.
+    bool isOpaque() const { return opaque_; }
 
     // Framework (renderers): the upload that belongs to one renderer.
     struct Upload;
@@ -43,6 +45,7 @@ public:
 
 private:
     Image image_;
+    bool opaque_ = false;
     mutable std::unique_ptr<Upload> upload_;  // a cache: drawing a const texture fills it
 };
 
