@@ -29,15 +29,22 @@ std::vector<std::string> prefixes(const std::string& text) {
     return out;
 }
 
+// One typing tick: the next prefix laid out, composed and drawn.
 void BM_LabelRetypePrefix(benchmark::State& state) {
+    std::unique_ptr<eng::View> view = eng::View::createOffscreen(eng::Size(600, 1024));
+    if (!view) {
+        state.SkipWithError("no offscreen view");
+        return;
+    }
     eng::Label* label = eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), "");
     label->retain();
     label->setLineSpacing(15);
+    label->setPosition(300, 500);
     const std::vector<std::string> steps = prefixes(kLine);
     size_t i = 0;
     for (auto _ : state) {
         label->setString(steps[i]);
-        benchmark::DoNotOptimize(label->getContentSize());
+        view->getRenderer().visit(label);
         i = (i + 1) % steps.size();
     }
     label->release();

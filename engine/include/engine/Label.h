@@ -161,6 +161,7 @@ private:
     std::vector<int> placedByUtf16_;       // UTF-16 index -> index in placed_, or -1
     std::vector<RefPtr<Letter>> letters_;  // by index in placed_, made on demand
     RefPtr<Texture2D> picture_;            // null when nothing shows
+    Image canvas_;                         // where the picture is composed, kept for its memory
     bool pictureStale_ = true;
 };
 
