@@ -1,0 +1,71 @@
+// The game's shared constants: the records and enums every screen passes around, and the palette.
+// Records pass by value. The palette constants have internal linkage, so each source file that
+// includes this header holds its own copy.
+#pragma once
+
+#include <string>
+
+#include "engine/Types.h"
+
+namespace Config {
+
+// --- Records -------------------------------------------------------------------------------------
+
+// One boy's record. The defaults are those of a boy never raised (DataManager::initCharaData).
+struct CharaData {
+    std::string name;
+    int friendly = 0;       // friendship level
+    int friendlyPer = 0;    // friendship points toward the next level
+    int condition = 2;      // mood level, 1 to 4
+    int conditionPer = 50;  // mood points inside the level, 0 to 100
+    int sing = 0;           // shown as "心灵", at most 3000
+    int dance = 0;          // shown as "节奏", at most 3000
+    int stady = 0;          // shown as "身体", at most 3000
+    int lessonTotal = 0;    // lessons taken
+    int getItemNum = 0;     // toys given to this boy
+    int getCostume = 0;     // highest costume unlocked, 0 to 3
+    int nowCostume = 0;     // costume worn
+};
+
+// --- Enums ---------------------------------------------------------------------------------------
+
+// The three usable items; at most 9 of each are owned. The enums hold any int, so a stray value
+// reaches the rules' checks intact.
+enum GameItem : int {
+    kItemToyFever = 0,       // toys drop every second for 30 s
+    kItemHandFever = 1,      // opens the petting screen in fever mode
+    kItemConditionKeep = 2,  // for 300 s lessons other than the outing keep the mood
+};
+
+// The four lesson kinds, equal to the node tags of the lesson buttons.
+enum kTag : int {
+    kTagSing = 30,
+    kTagDance = 31,
+    kTagDash = 32,
+    kTagOuting = 33,
+};
+
+}  // namespace Config
+
+// The gains of one lesson (DataManager::getLessonPt).
+struct LessonPt {
+    int condition = 0;     // mood level change
+    int conditionPer = 0;  // mood point change
+    int sing = 0;
+    int dance = 0;
+    int stady = 0;
+};
+
+// --- Palette -------------------------------------------------------------------------------------
+
+constexpr eng::Color3B COLOR_TEXT{80, 94, 102};
+constexpr eng::Color3B COLOR_RED{255, 115, 107};
+constexpr eng::Color3B COLOR_BLUE{115, 163, 255};
+constexpr eng::Color3B COLOR_PINK{255, 50, 120};
+constexpr eng::Color3B COLOR_CHARA0{245, 130, 60};
+constexpr eng::Color3B COLOR_CHARA1{60, 150, 205};
+constexpr eng::Color3B COLOR_CHARA2{90, 200, 118};
+constexpr eng::Color3B COLOR_FRIENDLY{255, 120, 135};
+constexpr eng::Color3B COLOR_SING{255, 160, 96};
+constexpr eng::Color3B COLOR_DANCE{0, 200, 140};
+constexpr eng::Color3B COLOR_STADY{33, 165, 255};
