@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,13 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     template <class T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     const std::vector<Node*>& getChildren() const { return children_; }  // arrival order
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
@@ -146,7 +151,6 @@ protected:
     Node();
 
 private:  // implementation detail: may change freely
-
     void insertChild(Node* child, int z, int tag, const std::string& name);
     void detachChild(Node* child, bool cleanup);
 
@@ -170,10 +174,16 @@ private:  // implementation detail: may change freely
     Color3B color_ = Color3B::WHITE;
     bool running_ = false;
     bool updateScheduled_ = false;
+    double enterTime_ = 0.0;  // game time of the last onEnter
+    int boundListeners_ = 0;  // event listeners bound to this node
+
+    struct Work;  // timers and actions, created on first use
+    std::unique_ptr<Work> work_;
+    Work& work();
 
     friend class Director;
     friend class Scheduler;
-    friend class ActionManager;
+    friend class EventDispatcher;
 };
 
 }  // namespace eng
