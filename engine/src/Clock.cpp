@@ -41,8 +41,9 @@ void Clock::set(int32_t epochSeconds) {
     fixed.store(true);
 }
 
+// Wraps like a 32-bit clock would, instead of overflowing a signed sum.
 void Clock::advance(int32_t seconds) {
-    set(now() + seconds);
+    set(static_cast<int32_t>(static_cast<uint32_t>(now()) + static_cast<uint32_t>(seconds)));
 }
 
 void Clock::useSystemClock() {

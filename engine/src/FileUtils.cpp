@@ -119,7 +119,8 @@ bool FileUtils::readBytes(const std::string& path, std::vector<unsigned char>& o
     out.clear();
     setError(error, "");
     std::string full = fullPathForFilename(path);
-    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO in place of a file must not hang the main thread; regular files ignore it.
+    int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         setError(error, withReason(full, errno));
         return false;
@@ -234,7 +235,10 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
     }
 
     const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A leftover from a crash goes first; O_EXCL then makes sure nothing (a symlink, a racing
+    // writer) slipped in, so the bytes land in a file of our own.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return failed(withReason("cannot create " + tmp, errno));
 

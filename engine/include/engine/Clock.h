@@ -14,7 +14,8 @@ public:
     static std::string formatLocal(int32_t epochSeconds, const char* format);
     static int localDate();  // today as YYYYMMDD in local time
 
-    // Test seam: a fixed clock that only moves when set or advanced.
+    // Test seam: a fixed clock that only moves when set or advanced. Advancing the system clock
+    // fixes it at the system time plus the step.
     static void set(int32_t epochSeconds);
     static void advance(int32_t seconds);
     static void useSystemClock();

@@ -1,4 +1,5 @@
 // The three random sources the game draws from, each one seam that tests can seed.
+// Each source has its own state: drawing from one never moves another. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,211 @@
+// File utilities: directories, paths, whole-file reads and atomic writes.
+#include "engine/FileUtils.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "TempDir.h"
+
+using eng::FileUtils;
+using eng::LogLevel;
+using eng::Value;
+using eng::ValueMap;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    FileUtils& files = FileUtils::getInstance();
+    TempDir dir;
+    std::string error;
+};
+
+TEST_F(Files, WritablePathIsCreatedAndEndsWithSlash) {
+    EXPECT_TRUE(files.setWritablePath(dir / "a/b/c"));
+    EXPECT_EQ(files.getWritablePath(), dir / "a/b/c/");
+    EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
+
+    EXPECT_TRUE(files.setWritablePath(dir / "a/b/c/"));  // already there, slash kept single
+    EXPECT_EQ(files.getWritablePath(), dir / "a/b/c/");
+}
+
+TEST_F(Files, RelativeDirectoriesBecomeAbsolute) {
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    EXPECT_TRUE(files.setWritablePath("save"));
+    EXPECT_EQ(files.getWritablePath(), fs::current_path().string() + "/save/");
+    EXPECT_TRUE(fs::is_directory(dir / "save"));
+    EXPECT_TRUE(files.setAssetRoot("./"));
+    EXPECT_EQ(files.getAssetRoot(), fs::current_path().string() + "/");
+}
+
+TEST_F(Files, UnusableDirectoriesAreReported) {
+    dir.write("file", "x");
+    LogCapture log;
+    EXPECT_FALSE(files.setWritablePath(dir / "file"));
+    EXPECT_FALSE(files.setWritablePath(dir / "file/sub"));
+    EXPECT_FALSE(files.setWritablePath(""));
+    EXPECT_FALSE(files.setAssetRoot(dir / "absent"));
+    EXPECT_FALSE(files.setAssetRoot(dir / "file"));
+    EXPECT_EQ(log.count(LogLevel::Error), 5u);
+}
+
+TEST_F(Files, FullPathResolvesRelativePathsAgainstTheAssetRoot) {
+    ASSERT_TRUE(files.setAssetRoot(dir.path()));
+    EXPECT_EQ(files.fullPathForFilename("img/a.png"), dir / "img/a.png");
+    EXPECT_EQ(files.fullPathForFilename("/etc/hostname"), "/etc/hostname");
+    EXPECT_EQ(files.fullPathForFilename(""), "");
+}
+
+TEST_F(Files, ExistsOnlyForRegularFiles) {
+    ASSERT_TRUE(files.setAssetRoot(dir.path()));
+    fs::create_directories(dir / "img");
+    dir.write("img/a.png", "png");
+    EXPECT_TRUE(files.isFileExist("img/a.png"));
+    EXPECT_TRUE(files.isFileExist(dir / "img/a.png"));
+    EXPECT_FALSE(files.isFileExist("img/b.png"));
+    EXPECT_FALSE(files.isFileExist("img"));
+    EXPECT_FALSE(files.isFileExist(""));
+}
+
+TEST_F(Files, ReadBytesIsExact) {
+    ASSERT_TRUE(files.setAssetRoot(dir.path()));
+    std::string bytes("a\0b\r\n\xff", 6);
+    dir.write("bin", bytes);
+    std::vector<unsigned char> out;
+    ASSERT_TRUE(files.readBytes("bin", out, &error));
+    EXPECT_EQ(std::string(out.begin(), out.end()), bytes);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(files.readString(dir / "bin"), bytes);
+
+    dir.write("empty", "");
+    EXPECT_TRUE(files.readBytes("empty", out));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(Files, ReadFailuresNameTheFileAndTheCause) {
+    std::vector<unsigned char> out{1, 2};
+    EXPECT_FALSE(files.readBytes(dir / "absent", out, &error));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(error, (dir / "absent") + ": No such file or directory");
+
+    EXPECT_FALSE(files.readBytes(dir.path(), out, &error));
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+
+    // A FIFO with no writer would block a plain open for ever.
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    EXPECT_FALSE(files.readBytes(dir / "fifo", out, &error));
+    EXPECT_NE(error.find("fifo"), std::string::npos) << error;
+    EXPECT_EQ(files.readString(dir / "absent"), "");
+}
+
+TEST_F(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    const std::string target = dir / "data.plist";
+    ASSERT_TRUE(files.writeFileAtomic(target, "a much longer first text", 24, &error)) << error;
+    ASSERT_TRUE(files.writeFileAtomic(target, "short", 5, &error)) << error;
+    EXPECT_EQ(dir.read("data.plist"), "short");
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+
+    dir.write("data.plist.tmp", "left over from a crash");
+    ASSERT_TRUE(files.writeFileAtomic(target, "again", 5));
+    EXPECT_EQ(dir.read("data.plist"), "again");
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+
+    // A symlink at the temporary path is neither written through nor moved into place.
+    dir.write("elsewhere", "not to be touched");
+    fs::create_symlink(dir / "elsewhere", target + ".tmp");
+    ASSERT_TRUE(files.writeFileAtomic(target, "third", 5));
+    EXPECT_EQ(dir.read("data.plist"), "third");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_EQ(dir.read("elsewhere"), "not to be touched");
+
+    ASSERT_TRUE(files.writeFileAtomic(target, "", 0));
+    EXPECT_EQ(dir.read("data.plist"), "");
+}
+
+struct FailingWrite {
+    const char* what;
+    const char* target;               // inside the test directory
+    void (*prepare)(const TempDir&);  // puts something in the way
+    const char* reason;               // part of the error text
+};
+
+// Keeps the case readable in test listings.
+void PrintTo(const FailingWrite& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class AtomicWriteFailure : public ::testing::TestWithParam<FailingWrite> {};
+
+TEST_P(AtomicWriteFailure, LeavesTheOldFileUntouched) {
+    const FailingWrite& w = GetParam();
+    TempDir dir;
+    dir.write("data.plist", "old contents");
+    w.prepare(dir);
+    LogCapture log;
+    std::string error;
+    const std::string target = dir / w.target;
+    EXPECT_FALSE(FileUtils::getInstance().writeFileAtomic(target, "new contents", 12, &error));
+    EXPECT_NE(error.find(w.reason), std::string::npos) << error;
+    EXPECT_TRUE(log.contains(LogLevel::Warn, error));
+    EXPECT_EQ(dir.read("data.plist"), "old contents");
+    EXPECT_FALSE(fs::is_regular_file(target + ".tmp"));
+
+    // The dictionary writer reports the same failure.
+    EXPECT_FALSE(FileUtils::getInstance().writeValueMapToFile({{"a", Value(1)}}, target, &error));
+    EXPECT_NE(error.find(w.reason), std::string::npos) << error;
+    EXPECT_EQ(dir.read("data.plist"), "old contents");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AtomicWriteFailure,
+    ::testing::Values(
+        FailingWrite{"directory_at_temporary_path", "data.plist",
+                     [](const TempDir& d) { fs::create_directories(d / "data.plist.tmp/sub"); },
+                     "cannot create"},
+        FailingWrite{"directory_at_target", "save/data.plist",
+                     [](const TempDir& d) {
+                         fs::create_directories(d / "save/data.plist");
+                         d.write("save/data.plist/keep", "x");
+                     },
+                     "Is a directory"},
+        FailingWrite{"parent_is_a_file", "blocker/data.plist",
+                     [](const TempDir& d) { d.write("blocker", "a file"); }, "Not a directory"},
+        FailingWrite{"parent_missing", "absent/data.plist", [](const TempDir&) {}, "No such file"},
+        FailingWrite{"directory_path", "", [](const TempDir&) {}, "not an absolute file path"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Files, RelativeTargetIsRefused) {
+    EXPECT_FALSE(files.writeFileAtomic("data.plist", "x", 1, &error));
+    EXPECT_NE(error.find("not an absolute file path"), std::string::npos);
+    EXPECT_FALSE(fs::exists("data.plist.tmp"));
+}
+
+// A file-size limit makes write() fail part-way, as a full disk does.
+TEST_F(Files, WriteThatRunsOutOfSpaceLeavesTheOldFileUntouched) {
+    const std::string target = dir / "data.plist";
+    dir.write("data.plist", "old contents");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+
+    std::string big(5000, 'x');
+    bool ok = files.writeFileAtomic(target, big.data(), big.size(), &error);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(dir.read("data.plist"), "old contents");
+    EXPECT_FALSE(fs::exists(target + ".tmp"));
+}
+
+}  // namespace
