@@ -10,7 +10,9 @@
 #include "AudioManager.h"
 #include "AudioRecorder.h"
 #include "DataManager.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Layer.h"
 #include "engine/Settings.h"
 
 namespace {
@@ -173,24 +175,57 @@ TEST_F(AudioManagerTest, AVoiceCutsTheVoiceBeforeIt) {
     EXPECT_EQ(audio()->getNowVoiceID(), calls.back().id);
 }
 
-TEST_F(AudioManagerTest, AVoiceRaisesEveryEffectToTheVoiceLevelAndStartsTheHold) {
+// Stands in for the home scene's frame step, which counts the voice hold down on game time.
+class VoiceHoldCounter : public eng::Node {
+public:
+    static VoiceHoldCounter* create() { return eng::createObject<VoiceHoldCounter>(); }
+    bool init() override {
+        scheduleUpdate();
+        return Node::init();
+    }
+    void update(float dt) override {
+        DataManager* data = DataManager::getInstance();
+        const float t = data->getAudioVoiceTime();
+        if (t > 0) {
+            data->setAudioVoiceTime(t - dt);
+        } else if (t < 0) {
+            data->setAudioVoiceTime(0);
+            AudioManager::getInstance()->setSe(AudioManager::getInstance()->getSe());
+        }
+    }
+};
+
+TEST_F(AudioManagerTest, AVoiceHoldsEveryEffectAtTheVoiceLevelForThreeSeconds) {
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(VoiceHoldCounter::create());
+    director->runWithScene(scene);
+    const auto seconds = [director](float s) {
+        for (int i = 0; i < static_cast<int>(s * 30 + 0.5f); ++i)
+            director->stepFrame(1.f / 30);
+    };
+    const auto effectVolume = [this] {
+        audio()->playSound("se/04toy_tap.mp3");
+        return rec.callsOf(Kind::PlayEffect).back().volume;
+    };
+
     audio()->setSe(1);
     audio()->setVoice(3);
-    audio()->playSound("se/04toy_tap.mp3");
-    EXPECT_FLOAT_EQ(rec.callsOf(Kind::PlayEffect).back().volume, 0.3f);
+    EXPECT_FLOAT_EQ(effectVolume(), 0.3f);
 
     audio()->playVoice("voice/boy0_00.mp3");
     EXPECT_FLOAT_EQ(rec.callsOf(Kind::PlayEffect).back().volume, 0.9f);
     EXPECT_FLOAT_EQ(DataManager::getInstance()->getAudioVoiceTime(), 3.0f);
 
-    // Until the hold is over, effects keep the voice level.
-    audio()->playSound("se/04toy_tap.mp3");
-    EXPECT_FLOAT_EQ(rec.callsOf(Kind::PlayEffect).back().volume, 0.9f);
+    seconds(2.9f);
+    EXPECT_FLOAT_EQ(effectVolume(), 0.9f);
 
-    // What the home scene does once the hold has run out.
-    audio()->setSe(audio()->getSe());
-    audio()->playSound("se/04toy_tap.mp3");
-    EXPECT_FLOAT_EQ(rec.callsOf(Kind::PlayEffect).back().volume, 0.3f);
+    // The hold runs out past 3 s; the frame after that brings the effects level back.
+    seconds(0.2f);
+    EXPECT_FLOAT_EQ(effectVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(DataManager::getInstance()->getAudioVoiceTime(), 0.f);
+    director->reset();
 }
 
 // Each setter: what it stores, and whether it plays the button sound and sets a volume.
