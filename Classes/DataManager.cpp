@@ -542,9 +542,16 @@ int* DataManager::itemCount(Config::GameItem it) {
 }
 
 int DataManager::haveItem(Config::GameItem it) const {
-    const int* count = const_cast<DataManager*>(this)->itemCount(it);
-    ENG_CHECK(count, "invalid achivement");
-    return count ? *count : 0;
+    switch (it) {
+        case Config::kItemToyFever:
+            return getToyFeverItem();
+        case Config::kItemHandFever:
+            return getHandFeverItem();
+        case Config::kItemConditionKeep:
+            return getConditionKeepItem();
+    }
+    ENG_CHECK(false, "invalid achivement");
+    return 0;
 }
 
 int DataManager::useItemTime(Config::GameItem it) const {
