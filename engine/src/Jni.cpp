@@ -267,6 +267,13 @@ bool signatureMatches(const std::string& classPath, const std::string& method,
 }  // namespace
 
 bool Jni::createJavaVM(const std::string& classPath, const std::vector<std::string>& options) {
+#ifdef __ANDROID__
+    // Android starts the VM itself and hands it over through JNI_OnLoad.
+    (void)classPath;
+    (void)options;
+    ENG_LOG_WARN("JNI: the app's VM is the only one on Android");
+    return false;
+#else
     if (g_vm.load()) {
         ENG_LOG_WARN("JNI: a Java VM already runs in this process");
         return false;
@@ -294,6 +301,7 @@ bool Jni::createJavaVM(const std::string& classPath, const std::vector<std::stri
     g_vm.store(vm);
     ENG_LOG_INFO("JNI: Java VM started with class path %s", classPath.c_str());
     return true;
+#endif
 }
 
 void Jni::setJavaVM(JavaVM* vm) {

@@ -20,6 +20,11 @@ int roundedSize(float v) {
     return std::max(1, static_cast<int>(std::lround(v)));
 }
 
+// SDL rejects texture coordinates outside 0..1, which rounding can produce by a hair.
+SDL_FPoint clampedUv(float u, float v) {
+    return SDL_FPoint{std::clamp(u, 0.f, 1.f), std::clamp(v, 0.f, 1.f)};
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Renderer* renderer, SDL_Surface* surface,
@@ -173,14 +178,26 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& textureRect,
     if (flipY)
         std::swap(vTop, vBottom);
     SDL_Color c = toSdl(color);
-    SDL_Vertex v[4] = {
-        {toPixels(toWorld, Vec2(dest.getMinX(), dest.getMinY())), c, {u0, vBottom}},
-        {toPixels(toWorld, Vec2(dest.getMaxX(), dest.getMinY())), c, {u1, vBottom}},
-        {toPixels(toWorld, Vec2(dest.getMaxX(), dest.getMaxY())), c, {u1, vTop}},
-        {toPixels(toWorld, Vec2(dest.getMinX(), dest.getMaxY())), c, {u0, vTop}},
+    SDL_Vertex v[5] = {
+        {toPixels(toWorld, Vec2(dest.getMinX(), dest.getMinY())), c, clampedUv(u0, vBottom)},
+        {toPixels(toWorld, Vec2(dest.getMaxX(), dest.getMinY())), c, clampedUv(u1, vBottom)},
+        {toPixels(toWorld, Vec2(dest.getMaxX(), dest.getMaxY())), c, clampedUv(u1, vTop)},
+        {toPixels(toWorld, Vec2(dest.getMinX(), dest.getMaxY())), c, clampedUv(u0, vTop)},
+        {toPixels(toWorld, Vec2(dest.getMidX(), dest.getMidY())), c,
+         clampedUv((u0 + u1) / 2, (vTop + vBottom) / 2)},
     };
+    // SDL's software renderer turns two-triangle quads that are upright on screen into blits,
+    // and gets those turned by a quarter wrong. Such a quad goes as four triangles around its
+    // centre instead, which keeps it on the triangle path.
+    bool quarterTurn = std::fabs(v[0].position.x - v[1].position.x) < 1e-3f &&
+                       std::fabs(v[0].position.y - v[3].position.y) < 1e-3f;
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(sdl_, sdlTexture, v, 4, kQuad, 6);
+    static const int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+    if (quarterTurn) {
+        SDL_RenderGeometry(sdl_, sdlTexture, v, 5, kFan, 12);
+    } else {
+        SDL_RenderGeometry(sdl_, sdlTexture, v, 4, kQuad, 6);
+    }
 }
 
 void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& toWorld,
@@ -210,7 +227,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     for (size_t i = 0; i < count; ++i) {
         v[i].position = toPixels(toWorld, vertices[i].position);
         v[i].color = toSdl(vertices[i].color);
-        v[i].tex_coord = SDL_FPoint{vertices[i].uv.x, vertices[i].uv.y};
+        v[i].tex_coord = clampedUv(vertices[i].uv.x, vertices[i].uv.y);
     }
     SDL_RenderGeometry(sdl_, sdlTexture, v.data(), static_cast<int>(count), nullptr, 0);
 }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "AudioRecorder.h"
+#include "TempDir.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 using testkit::AudioCall;
 using testkit::AudioRecorder;
-namespace fs = std::filesystem;
 
 // --- The front end over the recorder --------------------------------------------------------
 
@@ -90,7 +89,7 @@ TEST(AudioFrontEnd, RecorderSeesEveryCallInOrder) {
 // --- The SDL backend on the dummy driver ----------------------------------------------------
 
 // A mono 8-bit PCM WAV of `seconds` of a quiet tone.
-void writeWav(const fs::path& path, double seconds) {
+void writeWav(const std::string& path, double seconds) {
     const uint32_t rate = 8000;
     const uint32_t samples = static_cast<uint32_t>(seconds * rate);
     std::ofstream out(path, std::ios::binary);
@@ -117,23 +116,17 @@ class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        char pattern[] = "/tmp/sorvel-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        tone_ = (dir_ / "tone.wav").string();
-        longTone_ = (dir_ / "long.wav").string();
+        tone_ = dir_ / "tone.wav";
+        longTone_ = dir_ / "long.wav";
         writeWav(tone_, 0.5);
         writeWav(longTone_, 30.0);
-        std::ofstream(dir_ / "noise.mp3") << "this is not a sound";
+        dir_.write("noise.mp3", "this is not a sound");
         eng::setLogSink([this](const eng::LogLine& line) {
             if (line.level == eng::LogLevel::Warn)
                 warnings_.push_back(line.text);
         });
     }
-    void TearDown() override {
-        eng::setLogSink({});
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { eng::setLogSink({}); }
     int warningsAbout(const std::string& name) const {
         int n = 0;
         for (const std::string& w : warnings_)
@@ -141,7 +134,7 @@ protected:
         return n;
     }
 
-    fs::path dir_;
+    TempDir dir_;
     std::string tone_, longTone_;
     std::vector<std::string> warnings_;
 };
@@ -168,7 +161,7 @@ TEST_F(SdlAudio, MusicPausesResumesAndPlaysAgainAfterStop) {
 TEST_F(SdlAudio, MissingMusicStopsTheOldOneAndWarnsOncePerName) {
     eng::Audio& audio = eng::Audio::getInstance();
     audio.playMusic(tone_);
-    const std::string missing = (dir_ / "absent.mp3").string();
+    const std::string missing = dir_ / "absent.mp3";
     audio.playMusic(missing);
     EXPECT_FALSE(audio.isMusicPlaying());
     audio.playMusic(missing);
@@ -179,7 +172,7 @@ TEST_F(SdlAudio, MissingMusicStopsTheOldOneAndWarnsOncePerName) {
 TEST_F(SdlAudio, UnplayableEffectsAnswerZeroAndWarnOncePerName) {
     eng::Audio& audio = eng::Audio::getInstance();
     for (const char* name : {"absent.mp3", "noise.mp3"}) {
-        const std::string path = (dir_ / name).string();
+        const std::string path = dir_ / name;
         EXPECT_EQ(audio.playEffect(path), 0u) << name;
         audio.preloadEffect(path);
         EXPECT_EQ(audio.playEffect(path), 0u) << name;
@@ -237,19 +230,17 @@ TEST(SdlAudioDevice, FallsBackToTheDummyDriverWhenTheDeviceWillNotOpen) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::vector<std::string> lines;
     eng::setLogSink([&](const eng::LogLine& line) { lines.push_back(line.text); });
-    char pattern[] = "/tmp/sorvel-audio-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path tone = fs::path(pattern) / "tone.wav";
+    TempDir dir;
+    const std::string tone = dir / "tone.wav";
     writeWav(tone, 0.5);
 
-    eng::Audio::getInstance().playMusic(tone.string());
+    eng::Audio::getInstance().playMusic(tone);
     EXPECT_TRUE(eng::Audio::getInstance().isMusicPlaying());
     bool saidDummy = false;
     for (const std::string& line : lines)
         saidDummy |= line.find("dummy") != std::string::npos;
     EXPECT_TRUE(saidDummy);
     eng::setLogSink({});
-    fs::remove_all(pattern);
 }
 
 }  // namespace

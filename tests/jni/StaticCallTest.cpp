@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "../engine/TempDir.h"
 #include "JavaSide.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
@@ -17,24 +18,6 @@ using jnitest::javaCalls;
 using jnitest::javaReceived;
 using jnitest::kEngineActivity;
 using jnitest::kMainActivity;
-
-class LogCapture {
-public:
-    LogCapture() {
-        eng::setLogSink([this](const eng::LogLine& line) { lines_.push_back(line); });
-    }
-    ~LogCapture() { eng::setLogSink({}); }
-    bool has(eng::LogLevel level, const std::string& part) const {
-        for (const eng::LogLine& line : lines_) {
-            if (line.level == level && line.text.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    std::vector<eng::LogLine> lines_;
-};
 
 TEST(JavaCalls, WordsArriveInJavaAsTheTextSent) {
     struct Case {
@@ -134,7 +117,7 @@ TEST(JavaCalls, MissingClassOrMethodIsSkippedAndAnswersFalse) {
                           ? Jni::callStaticBooleanMethod(c.classPath, c.method, c.signature, c.args)
                           : Jni::callStaticVoidMethod(c.classPath, c.method, c.signature, c.args);
         EXPECT_FALSE(result) << c.classPath << "." << c.method;
-        EXPECT_TRUE(log.has(eng::LogLevel::Warn, c.method)) << c.classPath << "." << c.method;
+        EXPECT_TRUE(log.contains(eng::LogLevel::Warn, c.method)) << c.classPath << "." << c.method;
         EXPECT_FALSE(Jni::getEnv()->ExceptionCheck());
         EXPECT_EQ(javaCalls().size(), before);
         EXPECT_FALSE(Jni::hasStaticMethod(c.classPath, c.method, c.signature));
@@ -152,7 +135,7 @@ TEST(JavaCalls, SignatureThatDoesNotFitTheArgumentsIsNeverCalled) {
     EXPECT_FALSE(Jni::callStaticVoidMethod(kEngineActivity, "setLocalNotification",
                                            "(Ljava/lang/String;II)V", {"only text"}));
     EXPECT_FALSE(Jni::callStaticBooleanMethod(kEngineActivity, "isAdfurikun", "()V"));
-    EXPECT_TRUE(log.has(eng::LogLevel::Error, "does not match"));
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "does not match"));
     EXPECT_EQ(javaCalls().size(), before);
 }
 
@@ -160,7 +143,7 @@ TEST(JavaCalls, ExceptionIsLoggedClearedAndAnswersFalse) {
     LogCapture log;
     EXPECT_FALSE(Jni::callStaticVoidMethod("java/lang/System", "loadLibrary",
                                            "(Ljava/lang/String;)V", {"sorvel-no-such-library"}));
-    EXPECT_TRUE(log.has(eng::LogLevel::Error, "UnsatisfiedLinkError"));
+    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "UnsatisfiedLinkError"));
     EXPECT_FALSE(Jni::getEnv()->ExceptionCheck());
     EXPECT_TRUE(Jni::callStaticVoidMethod(kMainActivity, "QuibCallJava", "(Ljava/lang/String;)V",
                                           {"after an exception"}));
@@ -193,8 +176,8 @@ TEST(JavaCalls, RegisteringNativesOfAMissingClassOrMethodFails) {
                              {{"snsCallBack", "()V", reinterpret_cast<void*>(&unusedNative)}}));
     EXPECT_FALSE(Jni::registerNatives(
         kEngineActivity, {{"noSuchNative", "()V", reinterpret_cast<void*>(&unusedNative)}}));
-    EXPECT_TRUE(log.has(eng::LogLevel::Warn, "NoSuchActivity"));
-    EXPECT_TRUE(log.has(eng::LogLevel::Warn, "noSuchNative"));
+    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "NoSuchActivity"));
+    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "noSuchNative"));
     EXPECT_FALSE(Jni::getEnv()->ExceptionCheck());
 }
 
