@@ -7,13 +7,17 @@ Button* Button::create(const std::string& normal, const std::string& pressed,
     return createObject<Button>(normal, pressed, disabled);
 }
 
-bool Button::init() { return init("", "", ""); }
+bool Button::init() {
+    return init("", "", "");
+}
 
 bool Button::init(const std::string& normal, const std::string& pressed,
                   const std::string& disabled) {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     setTouchEnabled(true);
-    if (!loadTextureNormal(normal)) return false;
+    if (!loadTextureNormal(normal))
+        return false;
     loadTexturePressed(pressed);
     loadTextureDisabled(disabled);
     return true;
@@ -28,11 +32,14 @@ bool Button::loadTextures(const std::string& normal, const std::string& pressed,
 }
 
 bool Button::loadPicture(Sprite*& slot, const std::string& file) {
-    if (slot) removeChild(slot, true);
+    if (slot)
+        removeChild(slot, true);
     slot = nullptr;
-    if (file.empty()) return true;
+    if (file.empty())
+        return true;
     slot = Sprite::create(file);  // warns when the picture is missing
-    if (!slot) return false;
+    if (!slot)
+        return false;
     slot->setOpacity(getOpacity());
     slot->setColor(getColor());
     addChild(slot);
@@ -61,27 +68,31 @@ bool Button::loadTextureDisabled(const std::string& file) {
 void Button::setOpacity(uint8_t opacity) {
     Widget::setOpacity(opacity);
     for (Sprite* picture : {normal_, pressed_, disabled_}) {
-        if (picture) picture->setOpacity(opacity);
+        if (picture)
+            picture->setOpacity(opacity);
     }
 }
 
 void Button::setColor(const Color3B& color) {
     Widget::setColor(color);
     for (Sprite* picture : {normal_, pressed_, disabled_}) {
-        if (picture) picture->setColor(color);
+        if (picture)
+            picture->setColor(color);
     }
 }
 
 void Button::updatePictures() {
     Sprite* shown = normal_;
     if (!isEnabled()) {
-        if (disabled_) shown = disabled_;
+        if (disabled_)
+            shown = disabled_;
     } else if (isHighlighted() && pressed_) {
         shown = pressed_;
     }
     const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     for (Sprite* picture : {normal_, pressed_, disabled_}) {
-        if (!picture) continue;
+        if (!picture)
+            continue;
         picture->setPosition(centre);
         picture->setVisible(picture == shown);
     }

@@ -1,5 +1,7 @@
 #include "engine/EditBox.h"
 
+#include <SDL_keycode.h>
+
 #include <algorithm>
 
 #include "Utf8.h"
@@ -27,12 +29,14 @@ EditBox* EditBox::create(const Size& size, Node* background) {
 }
 
 bool EditBox::init(const Size& size, Node* background) {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     setTouchEnabled(true);
     background_ = background;
     if (background_) {
         RefPtr<Node> keep(background_);  // its old parent may hold the only reference
-        if (background_->getParent()) background_->removeFromParentAndCleanup(false);
+        if (background_->getParent())
+            background_->removeFromParentAndCleanup(false);
         addChild(background_, -1);
         background_->setAnchorPoint(anchor::BottomLeft);
         background_->setPosition(Vec2());
@@ -43,14 +47,18 @@ bool EditBox::init(const Size& size, Node* background) {
 }
 
 EditBox::~EditBox() {
-    if (editing == this) editing = nullptr;
+    if (editing == this)
+        editing = nullptr;
 }
 
-EditBox* EditBox::getEditing() { return editing; }
+EditBox* EditBox::getEditing() {
+    return editing;
+}
 
 void EditBox::setContentSize(const Size& size) {
     Widget::setContentSize(size);
-    if (background_) background_->setContentSize(size);
+    if (background_)
+        background_->setContentSize(size);
     refresh();
 }
 
@@ -58,7 +66,8 @@ void EditBox::setContentSize(const Size& size) {
 
 void EditBox::setText(const std::string& text) {
     std::string line = withoutLineBreaks(text);
-    if (maxLength_ > 0) line = utf8::truncate(line, static_cast<size_t>(maxLength_));
+    if (maxLength_ > 0)
+        line = utf8::truncate(line, static_cast<size_t>(maxLength_));
     text_ = line;
     refresh();
 }
@@ -70,14 +79,17 @@ void EditBox::setPlaceHolder(const std::string& text) {
 
 void EditBox::setMaxLength(int characters) {
     maxLength_ = characters;
-    if (maxLength_ > 0) setText(text_);
+    if (maxLength_ > 0)
+        setText(text_);
 }
 
 void EditBox::changeText(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     refresh();
-    if (delegate_) delegate_->editBoxTextChanged(this, text_);
+    if (delegate_)
+        delegate_->editBoxTextChanged(this, text_);
 }
 
 // --- Look ---------------------------------------------------------------------------------------
@@ -90,20 +102,25 @@ void EditBox::setFont(const std::string& fontFile, float fontSize) {
 
 void EditBox::setFontColor(const Color3B& color) {
     fontColor_ = color;
-    if (textLabel_) textLabel_->setColor(color);
+    if (textLabel_)
+        textLabel_->setColor(color);
 }
 
 void EditBox::setPlaceholderFontColor(const Color3B& color) {
     placeholderColor_ = color;
-    if (placeholderLabel_) placeholderLabel_->setColor(color);
+    if (placeholderLabel_)
+        placeholderLabel_->setColor(color);
 }
 
 void EditBox::rebuildLabels() {
     const auto make = [this](Label*& label, const Color3B& color) {
-        if (label) removeChild(label, true);
+        if (label)
+            removeChild(label, true);
         label = fontFile_.empty() ? nullptr : Label::createWithTTF("", fontFile_, fontSize_);
-        if (!label) label = Label::createWithSystemFont("", "", fontSize_);
-        if (!label) return;
+        if (!label)
+            label = Label::createWithSystemFont("", "", fontSize_);
+        if (!label)
+            return;
         label->setAnchorPoint(anchor::MiddleLeft);
         label->setColor(color);
         addChild(label);
@@ -130,20 +147,26 @@ void EditBox::refresh() {
 // --- Editing ------------------------------------------------------------------------------------
 
 void EditBox::beginEditing() {
-    if (editing == this) return;
-    if (editing) editing->endEditing();
+    if (editing == this)
+        return;
+    if (editing)
+        editing->endEditing();
     editing = this;
-    if (delegate_) delegate_->editBoxEditingDidBegin(this);
+    if (delegate_)
+        delegate_->editBoxEditingDidBegin(this);
 }
 
 void EditBox::endEditing() {
-    if (editing != this) return;
+    if (editing != this)
+        return;
     editing = nullptr;
-    if (delegate_) delegate_->editBoxEditingDidEnd(this);
+    if (delegate_)
+        delegate_->editBoxEditingDidEnd(this);
 }
 
 void EditBox::insertText(const std::string& text) {
-    if (!isEditing()) return;
+    if (!isEditing())
+        return;
     std::string added = withoutLineBreaks(text);
     if (maxLength_ > 0) {
         const size_t have = utf8::characterCount(text_);
@@ -154,28 +177,57 @@ void EditBox::insertText(const std::string& text) {
 }
 
 void EditBox::deleteBackward() {
-    if (!isEditing()) return;
+    if (!isEditing())
+        return;
     changeText(utf8::dropLast(text_));
 }
 
 void EditBox::pressReturn() {
-    if (!isEditing()) return;
+    if (!isEditing())
+        return;
     RefPtr<EditBox> keep(this);  // the delegate may remove the box
     endEditing();
-    if (delegate_) delegate_->editBoxReturn(this);
+    if (delegate_)
+        delegate_->editBoxReturn(this);
+}
+
+bool EditBox::handleTextInput(const std::string& text) {
+    if (!editing)
+        return false;
+    editing->insertText(text);
+    return true;
+}
+
+bool EditBox::handleKey(int keycode) {
+    if (!editing)
+        return false;
+    switch (keycode) {
+        case SDLK_BACKSPACE:
+            editing->deleteBackward();
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            editing->pressReturn();
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool EditBox::onTouchBegan(Touch* touch, Event* event) {
-    if (Widget::onTouchBegan(touch, event)) return true;
+    if (Widget::onTouchBegan(touch, event))
+        return true;
     // A touch that reaches the box elsewhere closes the keyboard.
-    if (isEditing()) endEditing();
+    if (isEditing())
+        endEditing();
     return false;
 }
 
 void EditBox::onTouchEnded(Touch* touch, Event* event) {
     const bool wasTracking = isTracking();
     Widget::onTouchEnded(touch, event);
-    if (wasTracking && takesTouches() && hitTest(touch->getLocation())) beginEditing();
+    if (wasTracking && takesTouches() && hitTest(touch->getLocation()))
+        beginEditing();
 }
 
 void EditBox::onExit() {

@@ -17,7 +17,8 @@ namespace eng {
 struct TrueTypeFont::Face {
     TTF_Font* font = nullptr;
     ~Face() {
-        if (font) TTF_CloseFont(font);
+        if (font)
+            TTF_CloseFont(font);
     }
 };
 
@@ -25,7 +26,8 @@ namespace {
 
 bool ensureTtf() {
     static const bool ready = [] {
-        if (TTF_Init() == 0) return true;
+        if (TTF_Init() == 0)
+            return true;
         ENG_LOG_ERROR("text: SDL_ttf could not start: %s", TTF_GetError());
         return false;
     }();
@@ -35,7 +37,8 @@ bool ensureTtf() {
 // The glyph surface as a white texture whose alpha is the coverage.
 RefPtr<Texture2D> textureFromSurface(SDL_Surface* surface) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return nullptr;
+    if (!rgba)
+        return nullptr;
     Image image;
     image.initWithRawData(nullptr, rgba->w, rgba->h);
     for (int y = 0; y < rgba->h; ++y) {
@@ -65,10 +68,13 @@ TrueTypeFont* TrueTypeFont::get(const std::string& path, int pixelSize, int outl
     static auto& rejected = *new std::unordered_set<std::string>();
 
     const std::string fullPath = FileUtils::getInstance().fullPathForFilename(path);
-    if (pixelSize <= 0 || outline < 0) return nullptr;
+    if (pixelSize <= 0 || outline < 0)
+        return nullptr;
     const auto key = std::make_tuple(fullPath, pixelSize, outline);
-    if (auto found = fonts.find(key); found != fonts.end()) return found->second.get();
-    if (rejected.count(fullPath) || !ensureTtf()) return nullptr;
+    if (auto found = fonts.find(key); found != fonts.end())
+        return found->second.get();
+    if (rejected.count(fullPath) || !ensureTtf())
+        return nullptr;
 
     if (fullPath.empty() || !FileUtils::getInstance().isFileExist(fullPath)) {
         ENG_LOG_WARN("text: font file missing: %s", path.c_str());
@@ -82,13 +88,15 @@ TrueTypeFont* TrueTypeFont::get(const std::string& path, int pixelSize, int outl
         rejected.insert(fullPath);
         return nullptr;
     }
-    if (outline > 0) TTF_SetFontOutline(face->font, outline);
+    if (outline > 0)
+        TTF_SetFontOutline(face->font, outline);
     auto font = std::unique_ptr<TrueTypeFont>(new TrueTypeFont(std::move(face), outline));
     return fonts.emplace(key, std::move(font)).first->second.get();
 }
 
 const Glyph* TrueTypeFont::glyph(char32_t code) {
-    if (auto found = glyphs_.find(code); found != glyphs_.end()) return &found->second.glyph;
+    if (auto found = glyphs_.find(code); found != glyphs_.end())
+        return &found->second.glyph;
 
     Entry entry;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
@@ -131,7 +139,8 @@ std::unique_ptr<CharMapFont> CharMapFont::create(const std::string& file, int ce
         return nullptr;
     }
     Texture2D* texture = TextureCache::getInstance().addImage(file);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     std::unique_ptr<CharMapFont> font(new CharMapFont());
     font->texture_ = texture;
     font->cellWidth_ = cellWidth;
@@ -144,7 +153,8 @@ std::unique_ptr<CharMapFont> CharMapFont::create(const std::string& file, int ce
 }
 
 const Glyph* CharMapFont::glyph(char32_t code) {
-    if (auto found = glyphs_.find(code); found != glyphs_.end()) return &found->second;
+    if (auto found = glyphs_.find(code); found != glyphs_.end())
+        return &found->second;
     const long cell = static_cast<long>(code) - firstChar_;
     Glyph glyph;
     glyph.advance = static_cast<float>(cellWidth_);
@@ -152,10 +162,9 @@ const Glyph* CharMapFont::glyph(char32_t code) {
         const int columns = texture_->getPixelsWide() / cellWidth_;
         glyph.ink = true;
         glyph.texture = texture_.get();
-        glyph.textureRect =
-            Rect(static_cast<float>(cell % columns * cellWidth_),
-                 static_cast<float>(cell / columns * cellHeight_), static_cast<float>(cellWidth_),
-                 static_cast<float>(cellHeight_));
+        glyph.textureRect = Rect(static_cast<float>(cell % columns * cellWidth_),
+                                 static_cast<float>(cell / columns * cellHeight_),
+                                 static_cast<float>(cellWidth_), static_cast<float>(cellHeight_));
     }
     // A character outside the map keeps its cell empty, so every character takes one cell.
     return &glyphs_.emplace(code, glyph).first->second;

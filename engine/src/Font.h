@@ -18,10 +18,10 @@ namespace eng {
 
 struct Glyph {
     float advance = 0.f;
-    bool ink = false;            // false for spaces and other characters that draw nothing
+    bool ink = false;              // false for spaces and other characters that draw nothing
     Texture2D* texture = nullptr;  // owned by the source; null when there is no ink
-    Rect textureRect;            // pixels of `texture`, y down
-    float offsetX = 0.f;         // left edge of the picture relative to the pen
+    Rect textureRect;              // pixels of `texture`, y down
+    float offsetX = 0.f;           // left edge of the picture relative to the pen
 };
 
 class GlyphSource {

@@ -9,7 +9,8 @@ namespace eng::hit {
 bool toNodeSpace(const Node& node, const Vec2& world, Vec2& local) {
     const AffineTransform toWorld = node.getNodeToWorldTransform();
     const float determinant = toWorld.a * toWorld.d - toWorld.b * toWorld.c;
-    if (std::fabs(determinant) < 1e-12f) return false;
+    if (std::fabs(determinant) < 1e-12f)
+        return false;
     local = toWorld.inverse().apply(world);
     return true;
 }
@@ -17,7 +18,8 @@ bool toNodeSpace(const Node& node, const Vec2& world, Vec2& local) {
 bool insideScrollViews(const Node& node, const Vec2& world) {
     for (const Node* up = node.getParent(); up; up = up->getParent()) {
         const auto* view = dynamic_cast<const ScrollView*>(up);
-        if (!view) continue;
+        if (!view)
+            continue;
         const Size& size = view->getContentSize();
         Vec2 local;
         if (!toNodeSpace(*view, world, local) ||

@@ -39,7 +39,9 @@ bool isWideScript(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
-bool isSpace(char32_t c) { return c == ' ' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == ' ' || c == 0x3000;
+}
 
 bool mayBreakBetween(char32_t left, char32_t right) {
     return !isSpace(right) && (isSpace(left) || isWideScript(left) || isWideScript(right));
@@ -69,7 +71,9 @@ float alignmentFactor(TextVAlignment a) {
     return 0.f;
 }
 
-int pixelSize(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }
+int pixelSize(float fontSize) {
+    return std::max(1, static_cast<int>(std::lround(fontSize)));
+}
 
 }  // namespace
 
@@ -139,15 +143,16 @@ Label* Label::createWithCharMap(const std::string& charMapFile, int itemWidth, i
     return nullptr;
 }
 
-bool Label::initWithTTF(const TTFConfig& config, const std::string& text,
-                        TextHAlignment hAlignment, float maxLineWidth) {
+bool Label::initWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
+                        float maxLineWidth) {
     hAlignment_ = hAlignment;
     maxLineWidth_ = maxLineWidth;
     return openFace(config, outlineWidth_) && initWithSource(Type::TTF, text);
 }
 
 bool Label::initWithSource(Type type, const std::string& text) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     type_ = type;
     setAnchorPoint(anchor::Middle);
     text_ = text;
@@ -157,11 +162,13 @@ bool Label::initWithSource(Type type, const std::string& text) {
 
 bool Label::openFace(const TTFConfig& config, int outlineWidth) {
     TrueTypeFont* face = TrueTypeFont::get(config.fontFilePath, pixelSize(config.fontSize));
-    if (!face) return false;
+    if (!face)
+        return false;
     TrueTypeFont* outline = nullptr;
     if (outlineWidth > 0) {
         outline = TrueTypeFont::get(config.fontFilePath, pixelSize(config.fontSize), outlineWidth);
-        if (!outline) return false;
+        if (!outline)
+            return false;
     }
     config_ = config;
     face_ = face;
@@ -170,20 +177,23 @@ bool Label::openFace(const TTFConfig& config, int outlineWidth) {
 }
 
 bool Label::setTTFConfig(const TTFConfig& config) {
-    if (type_ == Type::CharMap || !openFace(config, outlineWidth_)) return false;
+    if (type_ == Type::CharMap || !openFace(config, outlineWidth_))
+        return false;
     relayout();
     return true;
 }
 
 GlyphSource* Label::source() const {
-    if (charMap_) return charMap_.get();
+    if (charMap_)
+        return charMap_.get();
     return face_;
 }
 
 // --- Text and layout ------------------------------------------------------------------------
 
 void Label::setString(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     relayout();
 }
@@ -197,26 +207,30 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 }
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
-    if (h == hAlignment_ && v == vAlignment_) return;
+    if (h == hAlignment_ && v == vAlignment_)
+        return;
     hAlignment_ = h;
     vAlignment_ = v;
     relayout();
 }
 
 void Label::setMaxLineWidth(float width) {
-    if (width == maxLineWidth_) return;
+    if (width == maxLineWidth_)
+        return;
     maxLineWidth_ = width;
     relayout();
 }
 
 void Label::setDimensions(float width, float height) {
-    if (Size(width, height) == dimensions_) return;
+    if (Size(width, height) == dimensions_)
+        return;
     dimensions_ = Size(width, height);
     relayout();
 }
 
 void Label::setLineSpacing(float spacing) {
-    if (spacing == lineSpacing_) return;
+    if (spacing == lineSpacing_)
+        return;
     lineSpacing_ = spacing;
     relayout();
 }
@@ -228,7 +242,8 @@ float Label::getLineHeight() const {
 
 void Label::enableOutline(const Color4B& color, int width) {
     outlineColor_ = color;
-    if (type_ == Type::CharMap || width == outlineWidth_ || width < 0) return;
+    if (type_ == Type::CharMap || width == outlineWidth_ || width < 0)
+        return;
     if (width > 0 && !TrueTypeFont::get(config_.fontFilePath, pixelSize(config_.fontSize), width)) {
         return;
     }
@@ -241,13 +256,16 @@ void Label::relayout() {
     placed_.clear();
     letters_.clear();
     const std::vector<utf8::Char> chars = utf8::decode(text_);
-    utf16Length_ = chars.empty() ? 0 : chars.back().utf16Index + (chars.back().code > 0xFFFF ? 2 : 1);
+    utf16Length_ =
+        chars.empty() ? 0 : chars.back().utf16Index + (chars.back().code > 0xFFFF ? 2 : 1);
     placedByUtf16_.assign(static_cast<size_t>(utf16Length_), -1);
     GlyphSource* glyphs = source();
-    if (!glyphs) return;
+    if (!glyphs)
+        return;
 
     float wrap = dimensions_.width > 0 ? dimensions_.width : 0.f;
-    if (maxLineWidth_ > 0) wrap = wrap > 0 ? std::min(wrap, maxLineWidth_) : maxLineWidth_;
+    if (maxLineWidth_ > 0)
+        wrap = wrap > 0 ? std::min(wrap, maxLineWidth_) : maxLineWidth_;
 
     // Pass 1: each character's pen position and line; lines break greedily at "\n" and, with a
     // wrapping width, at the last break opportunity before the character that overflows.
@@ -265,7 +283,8 @@ void Label::relayout() {
     const auto endLine = [&](size_t end, bool trimSpaces) {
         float width = 0.f;
         for (size_t k = lineStart; k < end; ++k) {
-            if (chars[k].code == '\n' || (trimSpaces && isSpace(chars[k].code))) continue;
+            if (chars[k].code == '\n' || (trimSpaces && isSpace(chars[k].code)))
+                continue;
             width = std::max(width, pens[k].x + pens[k].advance);
         }
         lineWidths.push_back(width);
@@ -292,7 +311,8 @@ void Label::relayout() {
             lastBreak = 0;
             x = 0.f;
             for (size_t k = next; k < i; ++k) {
-                if (k > next) x += glyphs->kerning(chars[k - 1].code, chars[k].code);
+                if (k > next)
+                    x += glyphs->kerning(chars[k - 1].code, chars[k].code);
                 pens[k].x = x;
                 pens[k].line = static_cast<int>(lineWidths.size());
                 x += pens[k].advance;
@@ -303,9 +323,11 @@ void Label::relayout() {
         x += kern;
         pen.x = x;
         x += pen.advance;
-        if (i + 1 < chars.size() && mayBreakBetween(code, chars[i + 1].code)) lastBreak = i + 1;
+        if (i + 1 < chars.size() && mayBreakBetween(code, chars[i + 1].code))
+            lastBreak = i + 1;
     }
-    if (!chars.empty()) endLine(chars.size(), false);
+    if (!chars.empty())
+        endLine(chars.size(), false);
 
     // Pass 2: the box, then each ink glyph's picture corner in label space (y up).
     const float lineHeight = glyphs->lineHeight();
@@ -323,14 +345,16 @@ void Label::relayout() {
     const float hFactor = alignmentFactor(hAlignment_);
     for (size_t i = 0; i < chars.size(); ++i) {
         const Pen& pen = pens[i];
-        if (!pen.glyph || !pen.glyph->ink) continue;
+        if (!pen.glyph || !pen.glyph->ink)
+            continue;
         const float lineLeft =
             outline + std::floor((boxWidth - lineWidths[static_cast<size_t>(pen.line)]) * hFactor);
         const float lineTop = top - static_cast<float>(pen.line) * (lineHeight + lineSpacing_);
         Placed placed;
         placed.glyph = pen.glyph;
         placed.outline = outlineFace_ ? outlineFace_->glyph(chars[i].code) : nullptr;
-        if (placed.outline && !placed.outline->ink) placed.outline = nullptr;
+        if (placed.outline && !placed.outline->ink)
+            placed.outline = nullptr;
         placed.origin = Vec2(lineLeft + pen.x + pen.glyph->offsetX, lineTop);
         placed.utf16Index = chars[i].utf16Index;
         placedByUtf16_[static_cast<size_t>(placed.utf16Index)] = static_cast<int>(placed_.size());
@@ -341,15 +365,19 @@ void Label::relayout() {
 // --- Letters --------------------------------------------------------------------------------
 
 Sprite* Label::getLetter(int index) {
-    if (index < 0 || index >= static_cast<int>(placedByUtf16_.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(placedByUtf16_.size()))
+        return nullptr;
     const int slot = placedByUtf16_[static_cast<size_t>(index)];
-    if (slot < 0) return nullptr;
-    if (letters_.size() < placed_.size()) letters_.resize(placed_.size());
+    if (slot < 0)
+        return nullptr;
+    if (letters_.size() < placed_.size())
+        letters_.resize(placed_.size());
     RefPtr<Letter>& letter = letters_[static_cast<size_t>(slot)];
     if (!letter) {
         const Placed& placed = placed_[static_cast<size_t>(slot)];
         auto* made = new (std::nothrow) Letter();
-        if (!made) return nullptr;
+        if (!made)
+            return nullptr;
         if (!made->initWithTexture(placed.glyph->texture, placed.glyph->textureRect)) {
             delete made;
             return nullptr;
@@ -367,7 +395,8 @@ Sprite* Label::getLetter(int index) {
 void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
     const auto drawGlyph = [&](const Glyph& glyph, const Vec2& corner, const Letter* letter,
                                const Vec2& fillCorner, const Color4B& color) {
-        if (color.a == 0) return;
+        if (color.a == 0)
+            return;
         const Size& size = glyph.textureRect.size;
         if (!letter) {
             const Rect dest(corner.x, corner.y - size.height, size.width, size.height);
@@ -376,8 +405,9 @@ void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
         }
         // In the letter's own space the fill picture spans (0, 0) to its size.
         const Size& fill = letter->getTextureRect().size;
-        const Rect dest(corner.x - fillCorner.x, (corner.y - size.height) - (fillCorner.y - fill.height),
-                        size.width, size.height);
+        const Rect dest(corner.x - fillCorner.x,
+                        (corner.y - size.height) - (fillCorner.y - fill.height), size.width,
+                        size.height);
         renderer.drawTexture(*glyph.texture, glyph.textureRect, dest,
                              toWorld.concat(letter->getNodeToParentTransform()), color);
     };
@@ -392,7 +422,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
         for (size_t k = 0; k < placed_.size(); ++k) {
             const Placed& placed = placed_[k];
             const Letter* letter = letterAt(k);
-            if (!placed.outline || (letter && !letter->isVisible())) continue;
+            if (!placed.outline || (letter && !letter->isVisible()))
+                continue;
             const Vec2 corner(placed.origin.x - placed.glyph->offsetX + placed.outline->offsetX,
                               placed.origin.y + static_cast<float>(outlineWidth_));
             Color4B color = outlineColor_;
@@ -403,7 +434,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& toWorld) {
     for (size_t k = 0; k < placed_.size(); ++k) {
         const Placed& placed = placed_[k];
         const Letter* letter = letterAt(k);
-        if (letter && !letter->isVisible()) continue;
+        if (letter && !letter->isVisible())
+            continue;
         const Color3B& tint = letter && letter->ownColor ? letter->getColor() : getColor();
         drawGlyph(*placed.glyph, placed.origin, letter, placed.origin,
                   Color4B(tint, opacityOf(letter)));

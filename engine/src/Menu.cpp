@@ -13,23 +13,31 @@ namespace eng {
 // --- MenuItem -------------------------------------------------------------------------------
 
 bool MenuItem::initWithCallback(Callback callback) {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(anchor::Middle);
     callback_ = std::move(callback);
     return true;
 }
 
 void MenuItem::activate() {
-    if (!enabled_ || !callback_) return;
+    if (!enabled_ || !callback_)
+        return;
     // The callback may remove the item (and its menu) from the tree.
     RefPtr<MenuItem> keep(this);
     Callback callback = callback_;
     callback(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
-void MenuItem::unselected() { selected_ = false; }
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::selected() {
+    selected_ = true;
+}
+void MenuItem::unselected() {
+    selected_ = false;
+}
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 Rect MenuItem::rect() const {
     return Rect(0, 0, getContentSize().width, getContentSize().height);
@@ -51,7 +59,8 @@ bool MenuItemSprite::init(Node* normal, Node* selected, Node* disabled, Callback
         ENG_LOG_ERROR("menu: a picture item needs a normal image");
         return false;
     }
-    if (!initWithCallback(std::move(callback))) return false;
+    if (!initWithCallback(std::move(callback)))
+        return false;
     setNormalImage(normal);
     setSelectedImage(selected);
     setDisabledImage(disabled);
@@ -59,12 +68,15 @@ bool MenuItemSprite::init(Node* normal, Node* selected, Node* disabled, Callback
 }
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
-    if (image == slot) return;
+    if (image == slot)
+        return;
     RefPtr<Node> keep(image);  // its old parent may hold the only reference
-    if (slot) removeChild(slot, true);
+    if (slot)
+        removeChild(slot, true);
     slot = image;
     if (image) {
-        if (image->getParent()) image->removeFromParentAndCleanup(false);
+        if (image->getParent())
+            image->removeFromParentAndCleanup(false);
         addChild(image);
     }
 }
@@ -108,13 +120,15 @@ void MenuItemSprite::setEnabled(bool enabled) {
 void MenuItemSprite::updateImages() {
     Node* shown = normal_;
     if (!isEnabled()) {
-        if (disabled_) shown = disabled_;
+        if (disabled_)
+            shown = disabled_;
     } else if (isSelected() && selected_) {
         shown = selected_;
     }
     const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     for (Node* image : {normal_, selected_, disabled_}) {
-        if (!image) continue;
+        if (!image)
+            continue;
         image->setAnchorPoint(anchor::Middle);
         image->setPosition(centre);
         image->setVisible(image == shown);
@@ -132,16 +146,20 @@ bool MenuItemLabel::init(Node* label, Callback callback) {
         ENG_LOG_ERROR("menu: a label item needs a label");
         return false;
     }
-    if (!initWithCallback(std::move(callback))) return false;
+    if (!initWithCallback(std::move(callback)))
+        return false;
     setLabel(label);
     return true;
 }
 
 void MenuItemLabel::setLabel(Node* label) {
-    if (!label || label == label_) return;
+    if (!label || label == label_)
+        return;
     RefPtr<Node> keep(label);  // its old parent may hold the only reference
-    if (label_) removeChild(label_, true);
-    if (label->getParent()) label->removeFromParentAndCleanup(false);
+    if (label_)
+        removeChild(label_, true);
+    if (label->getParent())
+        label->removeFromParentAndCleanup(false);
     label_ = label;
     label->setAnchorPoint(anchor::BottomLeft);
     label->setPosition(Vec2());
@@ -156,11 +174,15 @@ void MenuItemLabel::setString(const std::string& text) {
     }
 }
 
-Rect MenuItemLabel::rect() const { return label_ ? label_->getBoundingBox() : Rect(); }
+Rect MenuItemLabel::rect() const {
+    return label_ ? label_->getBoundingBox() : Rect();
+}
 
 // --- Menu -----------------------------------------------------------------------------------
 
-Menu* Menu::create() { return createObject<Menu>(); }
+Menu* Menu::create() {
+    return createObject<Menu>();
+}
 
 Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     return createWithArray(std::vector<MenuItem*>(items));
@@ -170,11 +192,15 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return createObject<Menu>(items);
 }
 
-bool Menu::init() { return init(std::vector<MenuItem*>()); }
+bool Menu::init() {
+    return init(std::vector<MenuItem*>());
+}
 
 bool Menu::init(const std::vector<MenuItem*>& items) {
-    if (!Layer::init()) return false;
-    for (MenuItem* item : items) addChild(item);
+    if (!Layer::init())
+        return false;
+    for (MenuItem* item : items)
+        addChild(item);
 
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
@@ -191,16 +217,20 @@ MenuItem* Menu::itemForTouch(const Vec2& location) const {
     const std::vector<Node*> order = getChildrenInDrawOrder();
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        if (hit::hits(*item, item->rect(), location)) return item;
+        if (!item || !item->isVisible() || !item->isEnabled())
+            continue;
+        if (hit::hits(*item, item->rect(), location))
+            return item;
     }
     return nullptr;
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (!enabled_ || tracking_ || !isVisibleInTree()) return false;
+    if (!enabled_ || tracking_ || !isVisibleInTree())
+        return false;
     MenuItem* item = itemForTouch(touch->getLocation());
-    if (!item) return false;
+    if (!item)
+        return false;
     tracking_ = true;
     trackedTouch_ = touch->getId();
     selectedItem_ = item;
@@ -209,29 +239,37 @@ bool Menu::onTouchBegan(Touch* touch, Event*) {
 }
 
 void Menu::onTouchMoved(Touch* touch, Event*) {
-    if (!tracking_ || touch->getId() != trackedTouch_) return;
+    if (!tracking_ || touch->getId() != trackedTouch_)
+        return;
     MenuItem* item = itemForTouch(touch->getLocation());
-    if (item == selectedItem_.get()) return;
-    if (selectedItem_) selectedItem_->unselected();
+    if (item == selectedItem_.get())
+        return;
+    if (selectedItem_)
+        selectedItem_->unselected();
     selectedItem_ = item;
-    if (item) item->selected();
+    if (item)
+        item->selected();
 }
 
 void Menu::onTouchEnded(Touch* touch, Event*) {
-    if (!tracking_ || touch->getId() != trackedTouch_) return;
+    if (!tracking_ || touch->getId() != trackedTouch_)
+        return;
     RefPtr<Menu> keep(this);
     RefPtr<MenuItem> item = selectedItem_;
     dropSelection();
-    if (item && enabled_) item->activate();
+    if (item && enabled_)
+        item->activate();
 }
 
 void Menu::onTouchCancelled(Touch* touch, Event*) {
-    if (!tracking_ || touch->getId() != trackedTouch_) return;
+    if (!tracking_ || touch->getId() != trackedTouch_)
+        return;
     dropSelection();
 }
 
 void Menu::dropSelection() {
-    if (selectedItem_) selectedItem_->unselected();
+    if (selectedItem_)
+        selectedItem_->unselected();
     selectedItem_ = RefPtr<MenuItem>();
     tracking_ = false;
     trackedTouch_ = -1;

@@ -11,27 +11,35 @@ namespace {
 
 // Past an end the content follows the finger at half speed.
 float resist(float y, float low, float high) {
-    if (y > high) return high + (y - high) / 2;
-    if (y < low) return low + (y - low) / 2;
+    if (y > high)
+        return high + (y - high) / 2;
+    if (y < low)
+        return low + (y - low) / 2;
     return y;
 }
 
 float unresist(float y, float low, float high) {
-    if (y > high) return high + (y - high) * 2;
-    if (y < low) return low + (y - low) * 2;
+    if (y > high)
+        return high + (y - high) * 2;
+    if (y < low)
+        return low + (y - low) * 2;
     return y;
 }
 
 }  // namespace
 
-ScrollView* ScrollView::create() { return createObject<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return createObject<ScrollView>();
+}
 
 bool ScrollView::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     setAnchorPoint(anchor::BottomLeft);
     setTouchEnabled(true);
     inner_ = Layer::create();
-    if (!inner_) return false;
+    if (!inner_)
+        return false;
     Node::addChild(inner_);
     inner_->setContentSize(Size());
     return true;
@@ -39,16 +47,20 @@ bool ScrollView::init() {
 
 void ScrollView::setContentSize(const Size& size) {
     Widget::setContentSize(size);
-    if (inner_) setInnerContainerSize(inner_->getContentSize());
+    if (inner_)
+        setInnerContainerSize(inner_->getContentSize());
 }
 
 void ScrollView::setInnerContainerSize(const Size& size) {
     const Size& view = getContentSize();
-    inner_->setContentSize(Size(std::max(size.width, view.width), std::max(size.height, view.height)));
+    inner_->setContentSize(
+        Size(std::max(size.width, view.width), std::max(size.height, view.height)));
     showTop();
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return inner_->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return inner_->getContentSize();
+}
 
 void ScrollView::setInnerContainerPosition(const Vec2& position) {
     bouncing_ = false;
@@ -56,16 +68,24 @@ void ScrollView::setInnerContainerPosition(const Vec2& position) {
     inner_->setPosition(position);
 }
 
-const Vec2& ScrollView::getInnerContainerPosition() const { return inner_->getPosition(); }
+const Vec2& ScrollView::getInnerContainerPosition() const {
+    return inner_->getPosition();
+}
 
 float ScrollView::minY() const {
     return getContentSize().height - inner_->getContentSize().height;
 }
 
-void ScrollView::showTop() { setInnerContainerPosition(Vec2(0, minY())); }
+void ScrollView::showTop() {
+    setInnerContainerPosition(Vec2(0, minY()));
+}
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
-void ScrollView::addChild(Node* child, int localZOrder) { inner_->addChild(child, localZOrder); }
+void ScrollView::addChild(Node* child) {
+    inner_->addChild(child);
+}
+void ScrollView::addChild(Node* child, int localZOrder) {
+    inner_->addChild(child, localZOrder);
+}
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
     inner_->addChild(child, localZOrder, tag);
 }
@@ -80,8 +100,10 @@ void ScrollView::draw(Renderer& renderer, const AffineTransform& toWorld) {
 
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
     Vec2 finger;
-    if (!hit::toNodeSpace(*this, touch->getLocation(), finger)) return false;
-    if (!Widget::onTouchBegan(touch, event)) return false;
+    if (!hit::toNodeSpace(*this, touch->getLocation(), finger))
+        return false;
+    if (!Widget::onTouchBegan(touch, event))
+        return false;
     // A touch during the spring-back catches the content where it is.
     bouncing_ = false;
     unscheduleUpdate();
@@ -94,7 +116,8 @@ bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
 void ScrollView::onTouchMoved(Touch* touch, Event* event) {
     Widget::onTouchMoved(touch, event);
     Vec2 finger;
-    if (!isTracking() || !hit::toNodeSpace(*this, touch->getLocation(), finger)) return;
+    if (!isTracking() || !hit::toNodeSpace(*this, touch->getLocation(), finger))
+        return;
     const float y = dragStartY_ + (finger.y - dragStartFinger_);
     inner_->setPositionY(bounceEnabled_ ? resist(y, minY(), 0.f) : std::clamp(y, minY(), 0.f));
 }
@@ -102,19 +125,22 @@ void ScrollView::onTouchMoved(Touch* touch, Event* event) {
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
     const bool wasTracking = isTracking();
     Widget::onTouchEnded(touch, event);
-    if (wasTracking) release();
+    if (wasTracking)
+        release();
 }
 
 void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
     const bool wasTracking = isTracking();
     Widget::onTouchCancelled(touch, event);
-    if (wasTracking) release();
+    if (wasTracking)
+        release();
 }
 
 void ScrollView::release() {
     const float y = inner_->getPositionY();
     const float target = std::clamp(y, minY(), 0.f);
-    if (target == y) return;
+    if (target == y)
+        return;
     bouncing_ = true;
     bounceFrom_ = y;
     bounceTo_ = target;

@@ -25,15 +25,18 @@ size_t decodeAt(const std::string& s, size_t i, char32_t& code) {
     } else {
         return 0;
     }
-    if (i + length > s.size()) return 0;
+    if (i + length > s.size())
+        return 0;
     for (size_t k = 1; k < length; ++k) {
         const unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) return 0;
+        if ((next & 0xC0) != 0x80)
+            return 0;
         value = (value << 6) | (next & 0x3F);
     }
     const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
     const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    if (overlong || surrogate || value > 0x10FFFF) return 0;
+    if (overlong || surrogate || value > 0x10FFFF)
+        return 0;
     code = value;
     return length;
 }
@@ -48,7 +51,8 @@ void forEach(const std::string& text, Visit visit) {
             ++i;
             continue;
         }
-        if (!visit(code, i, length)) return;
+        if (!visit(code, i, length))
+            return;
         i += length;
     }
 }
@@ -89,7 +93,8 @@ std::string truncate(const std::string& text, size_t maxCharacters) {
     std::string out;
     size_t count = 0;
     forEach(text, [&](char32_t, size_t offset, size_t length) {
-        if (count == maxCharacters) return false;
+        if (count == maxCharacters)
+            return false;
         out.append(text, offset, length);
         ++count;
         return true;

@@ -6,7 +6,8 @@
 namespace eng {
 
 bool Widget::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(anchor::Middle);
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
@@ -22,19 +23,25 @@ bool Widget::init() {
 
 void Widget::setTouchEnabled(bool enabled) {
     touchEnabled_ = enabled;
-    if (listener_) listener_->setEnabled(enabled);
+    if (listener_)
+        listener_->setEnabled(enabled);
 }
 
 void Widget::setSwallowTouches(bool swallow) {
-    if (listener_) listener_->setSwallowTouches(swallow);
+    if (listener_)
+        listener_->setSwallowTouches(swallow);
 }
 
-bool Widget::isSwallowTouches() const { return listener_ && listener_->isSwallowTouches(); }
+bool Widget::isSwallowTouches() const {
+    return listener_ && listener_->isSwallowTouches();
+}
 
 void Widget::setEnabled(bool enabled) {
-    if (enabled == enabled_) return;
+    if (enabled == enabled_)
+        return;
     enabled_ = enabled;
-    if (!enabled) setHighlighted(false);
+    if (!enabled)
+        setHighlighted(false);
     onEnabledChanged();
 }
 
@@ -43,23 +50,28 @@ bool Widget::hitTest(const Vec2& location) const {
     return hit::hits(*this, Rect(0, 0, size.width, size.height), location);
 }
 
-bool Widget::takesTouches() const { return touchEnabled_ && enabled_ && isVisibleInTree(); }
+bool Widget::takesTouches() const {
+    return touchEnabled_ && enabled_ && isVisibleInTree();
+}
 
 void Widget::setHighlighted(bool highlighted) {
-    if (highlighted == highlighted_) return;
+    if (highlighted == highlighted_)
+        return;
     highlighted_ = highlighted;
     onHighlightChanged();
 }
 
 void Widget::report(TouchEventType type) {
-    if (!callback_) return;
+    if (!callback_)
+        return;
     RefPtr<Widget> keep(this);  // the callback may remove this widget
     TouchCallback callback = callback_;
     callback(this, type);
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    if (isTracking() || !takesTouches() || !hitTest(touch->getLocation())) return false;
+    if (isTracking() || !takesTouches() || !hitTest(touch->getLocation()))
+        return false;
     trackedTouch_ = touch->getId();
     setHighlighted(true);
     report(TouchEventType::Began);
@@ -67,13 +79,15 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 }
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
-    if (touch->getId() != trackedTouch_) return;
+    if (touch->getId() != trackedTouch_)
+        return;
     setHighlighted(hitTest(touch->getLocation()));
     report(TouchEventType::Moved);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
-    if (touch->getId() != trackedTouch_) return;
+    if (touch->getId() != trackedTouch_)
+        return;
     trackedTouch_ = -1;
     // Disabled or hidden while the finger was down: the press does not count.
     const bool onWidget = takesTouches() && hitTest(touch->getLocation());
@@ -82,7 +96,8 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
 }
 
 void Widget::onTouchCancelled(Touch* touch, Event*) {
-    if (touch->getId() != trackedTouch_) return;
+    if (touch->getId() != trackedTouch_)
+        return;
     trackedTouch_ = -1;
     setHighlighted(false);
     report(TouchEventType::Cancelled);

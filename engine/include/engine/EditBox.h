@@ -77,6 +77,10 @@ public:
     void insertText(const std::string& text);
     void deleteBackward();
     void pressReturn();
+    // The window's keyboard, for the box being edited: typed text, and SDL key codes (Backspace
+    // deletes, Return and keypad Enter press return). False when no box takes it.
+    static bool handleTextInput(const std::string& text);
+    static bool handleKey(int keycode);
 
     void setContentSize(const Size& size) override;
     void onExit() override;

@@ -123,7 +123,7 @@ private:
     struct Placed {
         const Glyph* glyph;
         const Glyph* outline;  // the same character in the outline face, or null
-        Vec2 origin;                  // top-left corner of the glyph picture, label space
+        Vec2 origin;           // top-left corner of the glyph picture, label space
         int utf16Index;
     };
 
@@ -149,8 +149,8 @@ private:
     Color4B outlineColor_{0, 0, 0, 255};
     int outlineWidth_ = 0;
 
-    std::vector<Placed> placed_;        // ink glyphs in text order
-    std::vector<int> placedByUtf16_;  // UTF-16 index -> index in placed_, or -1
+    std::vector<Placed> placed_;           // ink glyphs in text order
+    std::vector<int> placedByUtf16_;       // UTF-16 index -> index in placed_, or -1
     std::vector<RefPtr<Letter>> letters_;  // by index in placed_, made on demand
 };
 

@@ -54,8 +54,7 @@ class MenuItemSprite : public MenuItem {
 public:
     // Null when `normal` is null. `selected` and `disabled` may be null.
     static MenuItemSprite* create(Node* normal, Node* selected, Callback callback = nullptr);
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled,
-                                  Callback callback);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Callback callback);
     bool init(Node* normal, Node* selected, Node* disabled, Callback callback);
 
     Node* getNormalImage() const { return normal_; }
@@ -74,7 +73,7 @@ private:
     void replaceImage(Node*& slot, Node* image);
     void updateImages();
 
-    Node* normal_ = nullptr;    // children of the item
+    Node* normal_ = nullptr;  // children of the item
     Node* selected_ = nullptr;
     Node* disabled_ = nullptr;
 };
