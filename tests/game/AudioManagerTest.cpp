@@ -1,8 +1,6 @@
 // AudioManager over the recording audio backend and a fresh settings store.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "AudioManager.h"
 #include "AudioRecorder.h"
 #include "DataManager.h"
+#include "Harness.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
@@ -22,22 +21,12 @@ using Kind = testkit::AudioCall::Kind;
 
 class AudioManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sorvel-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        eng::FileUtils::getInstance().setWritablePath(dir);
-        eng::Settings::getInstance().reload();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     AudioManager* audio() { return AudioManager::getInstance(); }
 
     // The settings file as another process would read it now.
     eng::ValueMap storedSettings() const {
-        return eng::FileUtils::getInstance().getValueMapFromFile(
-            eng::FileUtils::getInstance().getWritablePath() + "settings.plist");
+        return eng::FileUtils::getInstance().getValueMapFromFile(harness.writableDir() +
+                                                                 "settings.plist");
     }
 
     static std::vector<std::string> files(const std::vector<AudioCall>& calls) {
@@ -47,8 +36,8 @@ protected:
         return out;
     }
 
+    testkit::Harness harness;
     testkit::AudioRecorder& rec = testkit::AudioRecorder::install();
-    std::string dir;
 };
 
 TEST_F(AudioManagerTest, FreshInstallHasTheDefaultProfileAndLevels) {
@@ -196,15 +185,9 @@ public:
 };
 
 TEST_F(AudioManagerTest, AVoiceHoldsEveryEffectAtTheVoiceLevelForThreeSeconds) {
-    eng::Director* director = eng::Director::getInstance();
-    director->reset();
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(VoiceHoldCounter::create());
-    director->runWithScene(scene);
-    const auto seconds = [director](float s) {
-        for (int i = 0; i < static_cast<int>(s * 30 + 0.5f); ++i)
-            director->stepFrame(1.f / 30);
-    };
+    eng::Director::getInstance()->runWithScene(scene);
     const auto effectVolume = [this] {
         audio()->playSound("se/04toy_tap.mp3");
         return rec.callsOf(Kind::PlayEffect).back().volume;
@@ -218,14 +201,13 @@ TEST_F(AudioManagerTest, AVoiceHoldsEveryEffectAtTheVoiceLevelForThreeSeconds) {
     EXPECT_FLOAT_EQ(rec.callsOf(Kind::PlayEffect).back().volume, 0.9f);
     EXPECT_FLOAT_EQ(DataManager::getInstance()->getAudioVoiceTime(), 3.0f);
 
-    seconds(2.9f);
+    harness.stepSeconds(2.9);
     EXPECT_FLOAT_EQ(effectVolume(), 0.9f);
 
     // The hold runs out past 3 s; the frame after that brings the effects level back.
-    seconds(0.2f);
+    harness.stepSeconds(0.2);
     EXPECT_FLOAT_EQ(effectVolume(), 0.3f);
     EXPECT_FLOAT_EQ(DataManager::getInstance()->getAudioVoiceTime(), 0.f);
-    director->reset();
 }
 
 // Each setter: what it stores, and whether it plays the button sound and sets a volume.

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Config.h"
+#include "Harness.h"
 #include "LabelRPG.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Layer.h"
 
 namespace {
@@ -19,24 +19,33 @@ constexpr const char* kFont = "fonts/lanobePOP.otf";
 // The face the demo pack ships under the game's font name.
 constexpr const char* kSystemFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
+// An asset root holding only the game's font, for as long as a test runs.
+class FontAssets {
+public:
+    FontAssets() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sorvel-label-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            ADD_FAILURE() << "cannot create " << pattern;
+        root = pattern;
+        std::filesystem::create_directories(root / "fonts");
+        std::filesystem::create_symlink(kSystemFace, root / kFont);
+    }
+    ~FontAssets() { std::filesystem::remove_all(root); }
+    std::filesystem::path root;
+};
+
+testkit::BootOptions withAssets(const std::filesystem::path& root) {
+    testkit::BootOptions options;
+    options.assets = root.string();
+    return options;
+}
+
 class LabelRPGTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sorvel-label-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        assets = pattern;
-        std::filesystem::create_directories(assets / "fonts");
-        std::filesystem::create_symlink(kSystemFace, assets / kFont);
-        eng::FileUtils::getInstance().setAssetRoot(assets.string());
-
         scene = eng::Scene::create();
         eng::Director::getInstance()->runWithScene(scene);
-    }
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        std::filesystem::remove_all(assets);
     }
 
     // A label as every caller makes it, in the running scene, pinned at `corner`.
@@ -64,7 +73,8 @@ protected:
                 label->getPositionY() + (1 - a.y) * s.height};
     }
 
-    std::filesystem::path assets;
+    FontAssets assets;
+    testkit::Harness harness{withAssets(assets.root)};
     eng::Scene* scene = nullptr;
 };
 
@@ -89,7 +99,7 @@ TEST_F(LabelRPGTest, CreatesALabelAsEveryCallerNeedsIt) {
 }
 
 TEST_F(LabelRPGTest, YieldsNullForAMissingOrRejectedFont) {
-    std::ofstream(assets / "fonts/broken.otf") << "not a font";
+    std::ofstream(assets.root / "fonts/broken.otf") << "not a font";
     for (const char* font : {"fonts/missing.otf", "fonts/broken.otf"}) {
         EXPECT_EQ(
             LabelRPG::createWithTTF(eng::TTFConfig(font, 30), "你好", eng::TextHAlignment::Left, 0),

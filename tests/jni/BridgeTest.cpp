@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Config.h"
 #include "DataManager.h"
+#include "Harness.h"
 #include "JavaSide.h"
 #include "NativeLauncher.h"
 #include "Quibmanager.h"
@@ -22,10 +21,8 @@
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Jni.h"
-#include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
-#include "engine/Settings.h"
 
 namespace {
 
@@ -35,34 +32,21 @@ using Config::kItemToyFever;
 using jnitest::javaReceived;
 using namespace std::chrono_literals;
 
-constexpr int32_t kNow = 1717243200;
-constexpr float kFrame = 1.f / 30;
+// The wall clock moves only when a test moves it.
+testkit::BootOptions frozenClock() {
+    testkit::BootOptions options;
+    options.clockFollowsFrames = false;
+    return options;
+}
 
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sorvel-bridge-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        eng::FileUtils::getInstance().setWritablePath(dir);
-        eng::Settings::getInstance().reload();
-        eng::Clock::set(kNow);
-        eng::setLogSink([this](const eng::LogLine& line) {
-            std::lock_guard<std::mutex> lock(logMutex);
-            log.push_back(line.text);
-        });
         // The save gate open, so that every saving step reaches the file.
         data()->setTutorialState(35);
         data()->setOpFlg(1);
         Quibmanager::registerNatives();
         initQuibmanager(bridge());
-    }
-    void TearDown() override {
-        eng::setLogSink({});
-        eng::Director::getInstance()->reset();
-        std::filesystem::remove_all(dir);
     }
 
     static DataManager* data() { return DataManager::getInstance(); }
@@ -71,26 +55,19 @@ protected:
     // Waits, with a bound, until a task from another thread is queued; runs nothing.
     static bool answerQueued() { return eng::MainThreadQueue::waitForPending(10s); }
     // Steps frames, waiting on the queue between them, until `done` holds or the bound passes.
-    static bool stepUntil(const std::function<bool()>& done) {
+    bool stepUntil(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
             eng::MainThreadQueue::waitForPending(100ms);
-            eng::Director::getInstance()->stepFrame(kFrame);
+            harness.stepFrames();
         }
         return true;
     }
-    static void step() { eng::Director::getInstance()->stepFrame(kFrame); }
-
-    size_t logged(const std::string& part) {
-        std::lock_guard<std::mutex> lock(logMutex);
-        size_t n = 0;
-        for (const std::string& line : log)
-            n += line.find(part) != std::string::npos;
-        return n;
-    }
-    std::string savePath() const { return dir.string() + "/data.plist"; }
+    void step() { harness.stepFrames(); }
+    size_t logged(const std::string& part) const { return harness.countLogged(part); }
+    std::string savePath() const { return harness.writableDir() + "data.plist"; }
     int savedInt(const char* key) const {
         const eng::ValueMap save = eng::FileUtils::getInstance().getValueMapFromFile(savePath());
         const auto it = save.find(key);
@@ -110,9 +87,7 @@ protected:
             data()->useNadeNum();
     }
 
-    std::filesystem::path dir;
-    std::mutex logMutex;
-    std::vector<std::string> log;
+    testkit::Harness harness{frozenClock()};
 };
 
 TEST_F(BridgeTest, WordsReachTheMainActivity) {
@@ -268,7 +243,7 @@ TEST_F(BridgeTest, ShareAnswersGrantAnItemOnlyAfterFourHours) {
     ASSERT_TRUE(stepUntil([this] { return logged("sns callback") == 2; }));
     EXPECT_EQ(data()->haveItem(kItemToyFever) + data()->haveItem(kItemConditionKeep), items + 1);
     EXPECT_EQ(data()->getAdMovieItemFlg(), 4 + static_cast<int>(parity));
-    EXPECT_EQ(data()->getSnsItemTime(), kNow + 14400);
+    EXPECT_EQ(data()->getSnsItemTime(), testkit::BootOptions().clock + 14400);
     EXPECT_TRUE(data()->getSnsItemTimeFlg());
     EXPECT_TRUE(saveExists());
 }
