@@ -71,7 +71,7 @@ struct ActiveTouch {
 void collectDrawOrder(Node* node, std::vector<Node*>& out) {
     if (!node->isVisible())
         return;
-    const std::vector<Node*> children = node->getChildrenInDrawOrder();
+    const std::vector<Node*>& children = node->getChildrenInDrawOrder();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         collectDrawOrder(children[i], out);

@@ -112,6 +112,7 @@ void Node::insertChild(Node* child, int z, int tag, const std::string& name) {
     child->name_ = name;
     child->orderOfArrival_ = nextOrderOfArrival();
     children_.push_back(child);
+    drawOrderValid_ = false;
     if (running_)
         child->onEnter();
 }
@@ -130,11 +131,14 @@ Node* Node::getChildByName(const std::string& name) const {
     return nullptr;
 }
 
-std::vector<Node*> Node::getChildrenInDrawOrder() const {
-    std::vector<Node*> ordered = children_;
-    if (!std::is_sorted(ordered.begin(), ordered.end(), drawsBefore))
-        std::sort(ordered.begin(), ordered.end(), drawsBefore);
-    return ordered;
+const std::vector<Node*>& Node::getChildrenInDrawOrder() const {
+    if (!drawOrderValid_) {
+        drawOrder_ = children_;
+        if (!std::is_sorted(drawOrder_.begin(), drawOrder_.end(), drawsBefore))
+            std::sort(drawOrder_.begin(), drawOrder_.end(), drawsBefore);
+        drawOrderValid_ = true;
+    }
+    return drawOrder_;
 }
 
 void Node::removeFromParent() {
@@ -181,6 +185,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (child->parent_ != this)
         return;
     children_.erase(std::find(children_.begin(), children_.end(), child));
+    drawOrderValid_ = false;
     child->parent_ = nullptr;
     // The parent's reference goes to the pool: a node removed from inside a callback lives on
     // until the frame ends, so code still holding it stays safe.
@@ -193,6 +198,8 @@ void Node::setLocalZOrder(int z) {
     localZOrder_ = z;
     // A node that changes its z goes on top of the siblings that share the new one.
     orderOfArrival_ = nextOrderOfArrival();
+    if (parent_)
+        parent_->drawOrderValid_ = false;
 }
 
 // --- Transform --------------------------------------------------------------------------------
@@ -342,7 +349,7 @@ void Node::stopAllActions() {
     for (ActionEntry& entry : work_->actions) {
         if (entry.dead)
             continue;
-        entry.dead = true;
+        work_->kill(entry);
         entry.action->stop();
     }
     work_->compact();
@@ -353,7 +360,7 @@ void Node::stopAction(Action* action) {
         return;
     for (ActionEntry& entry : work_->actions) {
         if (!entry.dead && entry.action.get() == action) {
-            entry.dead = true;
+            work_->kill(entry);
             action->stop();
             break;
         }
@@ -391,6 +398,7 @@ void Node::scheduleUpdate() {
 
 void Node::unscheduleUpdate() {
     updateScheduled_ = false;
+    Scheduler::noteIdle();
 }
 
 void Node::update(float) {}
@@ -418,7 +426,7 @@ void Node::unschedule(const std::string& key) {
         return;
     for (TimerEntry& entry : work_->timers)
         if (!entry.dead && entry.key == key)
-            entry.dead = true;
+            work_->kill(entry);
     work_->compact();
 }
 
@@ -432,11 +440,11 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::unscheduleAllCallbacks() {
-    updateScheduled_ = false;
+    unscheduleUpdate();
     if (!work_)
         return;
     for (TimerEntry& entry : work_->timers)
-        entry.dead = true;
+        work_->kill(entry);
     work_->compact();
 }
 

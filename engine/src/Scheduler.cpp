@@ -8,6 +8,7 @@ namespace {
 struct State {
     double now = 0.0;
     std::vector<Node*> registry;  // null where a node went away
+    bool mayHaveIdle = false;     // registry holds nulls or nodes that may have no work left
 };
 
 // Never destroyed: nodes still alive at exit may unregister late.
@@ -31,8 +32,10 @@ bool Node::Work::hasWork(bool update) const {
 }
 
 void Node::Work::compact() {
-    if (walking > 0)
+    if (walking > 0 || !hasDead)
         return;
+    hasDead = false;
+    Scheduler::noteIdle();
     timers.erase(
         std::remove_if(timers.begin(), timers.end(), [](const TimerEntry& t) { return t.dead; }),
         timers.end());
@@ -93,6 +96,7 @@ void Scheduler::forget(Node* node) {
         return;
     state().registry[static_cast<size_t>(node->work_->registryIndex)] = nullptr;
     node->work_->registryIndex = -1;
+    state().mayHaveIdle = true;
 }
 
 void Scheduler::runUpdates(float dt) {
@@ -134,7 +138,7 @@ void Scheduler::runTimers(float dt) {
                 else
                     entry->elapsed -= entry->interval;
                 if (entry->once)
-                    entry->dead = true;
+                    work.kill(*entry);
                 auto callback = entry->callback;
                 (*callback)(callDt);
                 entry = &work.timers[t];  // the callback may have scheduled more
@@ -168,7 +172,7 @@ void Scheduler::runActions(float dt) {
             action->step(static_cast<float>(delta));
             // Entries are only appended or marked during the walk, so index a is still ours.
             if (!work.actions[a].dead && action->isDone()) {
-                work.actions[a].dead = true;
+                work.kill(work.actions[a]);
                 action->stop();
             }
         }
@@ -177,7 +181,14 @@ void Scheduler::runActions(float dt) {
     }
 }
 
+void Scheduler::noteIdle() {
+    state().mayHaveIdle = true;
+}
+
 void Scheduler::compact() {
+    if (!state().mayHaveIdle)
+        return;
+    state().mayHaveIdle = false;
     auto& registry = state().registry;
     size_t out = 0;
     for (Node* node : registry) {

@@ -44,7 +44,13 @@ struct Node::Work {
     std::vector<ActionEntry> actions;
     int walking = 0;          // > 0 while the scheduler serves this node
     long registryIndex = -1;  // place in the scheduler's registry, -1 when not enrolled
+    bool hasDead = false;     // some entry is cancelled or finished
     bool hasWork(bool update) const;
+    template <class Entry>
+    void kill(Entry& entry) {
+        entry.dead = true;
+        hasDead = true;
+    }
     void compact();  // drops cancelled entries (only when not walking)
 };
 
@@ -65,6 +71,8 @@ public:
     static void runActions(float dt);
     // Drops destroyed and idle nodes from the registry (frame end, no walk in progress).
     static void compact();
+    // Some node may have become idle: the next compact() looks.
+    static void noteIdle();
     static void clear();  // Director::reset
 
     // The time a fresh entry has been live for at the current step: since it was added, or since

@@ -50,8 +50,9 @@ public:
     const std::vector<Node*>& getChildren() const { return children_; }  // arrival order
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    // The children in draw order (z, then arrival).
-    std::vector<Node*> getChildrenInDrawOrder() const;
+    // The children in draw order (z, then arrival). Kept between calls; a change of the children
+    // or of a child's z invalidates it, so copy it before changing the tree while walking it.
+    const std::vector<Node*>& getChildrenInDrawOrder() const;
 
     void removeFromParent();  // with cleanup
     void removeFromParentAndCleanup(bool cleanup);
@@ -160,6 +161,8 @@ private:  // implementation detail: may change freely
     std::string name_;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
+    mutable std::vector<Node*> drawOrder_;  // children sorted for drawing, when valid
+    mutable bool drawOrderValid_ = false;
 
     Vec2 position_;
     Vec2 anchorPoint_;
