@@ -1,2 +1,71 @@
-// sorvel: the desktop program that runs the game core in a window or headless.
-int main() { return 0; }
+// sorvel: the desktop program that runs the game core, headless (and, later, in a window).
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "Options.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
+
+namespace {
+
+constexpr float kFixedStep = 1.f / 30.f;
+
+// One turn of the loop: a frame while the animation runs; otherwise only the handed-over work.
+void turn(eng::Director* director, float dt) {
+    if (director->isAnimating())
+        director->stepFrame(dt);
+    else
+        eng::MainThreadQueue::runPending();
+}
+
+// With --seconds: that much game time at the fixed step, as fast as possible. Without: in real
+// time at the animation interval until the program is asked to end.
+int runHeadless(const Options& options) {
+    eng::Director* director = eng::Director::getInstance();
+    if (options.seconds) {
+        const long long frames = std::llround(*options.seconds / kFixedStep);
+        for (long long i = 0; i < frames && !director->isEnding(); ++i)
+            turn(director, kFixedStep);
+        return 0;
+    }
+    auto next = std::chrono::steady_clock::now();
+    while (!director->isEnding()) {
+        const double interval = director->getAnimationInterval();
+        turn(director, static_cast<float>(interval));
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(interval));
+        std::this_thread::sleep_until(next);
+    }
+    return 0;
+}
+
+// Until the game's start-up exists the program runs an empty scene.
+void startGame() {
+    eng::Director::getInstance()->runWithScene(eng::Scene::create());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    const std::string error = loadOptions(argc, argv, options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "sorvel: %s\n", error.c_str());
+        return 2;
+    }
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    if (!files.setAssetRoot(options.assets))
+        ENG_LOG_WARN("the demo asset pack is not built yet: %s", options.assets.c_str());
+    files.setWritablePath(options.writable);
+    if (!options.headless)
+        ENG_LOG_INFO("no window yet: running headless");
+
+    startGame();
+    const int status = runHeadless(options);
+    eng::Director::getInstance()->reset();
+    return status;
+}

@@ -32,7 +32,8 @@ public:
     void setTag(int tag) { tag_ = tag; }
     Node* getTarget() const { return target_; }
 
-    // Framework interface (ActionManager and composite actions).
+    // Framework interface (the scheduler and composite actions). startWithTarget() also resets
+    // the action, so a composite restarts a step by starting it again.
     virtual void startWithTarget(Node* target);
     virtual void stop();
     virtual void step(float dt) = 0;
@@ -51,9 +52,13 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+    // Time this action ran past its end in the step that finished it (a sequence hands it to
+    // the next step; an instant action passes the whole step on).
+    float getOverflow() const { return overflow_; }
 
 protected:
     float duration_ = 0.f;
+    float overflow_ = 0.f;
 };
 
 class ActionInterval : public FiniteTimeAction {
@@ -61,17 +66,13 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     // Progress in [0, 1]; called with 1 exactly once at the end.
     virtual void update(float t) = 0;
-    // Time this action ran past its end in the last step (a sequence hands it to the next step).
-    float getOverflow() const { return overflow_; }
 
 protected:
     bool initWithDuration(float duration);
-    float elapsed_ = 0.f;
-    float overflow_ = 0.f;
-    bool firstTick_ = true;
+    double elapsed_ = 0.0;  // double: long actions must not drift over thousands of steps
 };
 
 class ActionInstant : public FiniteTimeAction {

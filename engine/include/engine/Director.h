@@ -1,13 +1,18 @@
 // The director runs the frame loop and owns the running scene.
 //
-// One frame, stepFrame(dt): the main-thread queue, then timers and updates, then actions, then
-// (when a renderer is attached) the draw, then any pending scene replace, then the autorelease
-// pool is drained. A replace asked for during a frame takes effect at that frame's end; the rest
-// of the frame runs on the old scene; of two replaces in one frame the last wins.
-// A fade keeps the old scene running and drawn for the first half, then the new one.
+// One frame, stepFrame(dt): the main-thread queue, then updates and keyed timers, then actions,
+// then the fade, then (when a renderer is attached) the draw, then any pending scene replace, then
+// the autorelease pool is drained. Only nodes of the running scene get timers and actions. A
+// replace asked for during a frame takes effect at that frame's end; the rest of the frame runs on
+// the old scene; of two replaces in one frame the last wins. A fade keeps the old scene running and
+// drawn for the first half, then the new one; the overlay's alpha rises to 255 at the swap and
+// falls back to 0. A replace asked for during a fade ends it (an incoming scene that has not
+// entered yet is dropped) and starts afresh. Game time (timers, updates, actions, fades) stands
+// still while the game is paused.
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Layer.h"
@@ -31,9 +36,9 @@ public:
     bool isInTransition() const;
 
     // --- Geometry: the design area shown whole --------------------------------------------------
-    Size getVisibleSize() const;  // 600 x 1024
+    Size getVisibleSize() const;    // 600 x 1024
     Vec2 getVisibleOrigin() const;  // (0, 0)
-    Size getWinSize() const;  // the design size
+    Size getWinSize() const;        // the design size
     void setDesignResolutionSize(float width, float height);
 
     // --- The view (the desktop window or the offscreen target) ---------------------------------
@@ -41,10 +46,12 @@ public:
     void createView(const std::string& title);  // the platform decides window or offscreen
     const std::string& getViewTitle() const;
     void setDisplayStats(bool on);
+    bool isDisplayStats() const;
 
     // --- Frame loop ---------------------------------------------------------------------------
-    void setAnimationInterval(double seconds);
+    void setAnimationInterval(double seconds);  // 1/60 s until set
     double getAnimationInterval() const;
+    // Runs one frame whatever isAnimating() says: the program's loop is the one that honours it.
     void stepFrame(float dt);
     // Game pause: timers, updates and actions stand still; input and the queue still run.
     void pause();
@@ -59,15 +66,27 @@ public:
     uint64_t getTotalFrames() const;
 
     EventDispatcher& getEventDispatcher();
-    // Rendering is optional: headless tests run without one.
+    // The colour drawn over the scene this frame (alpha 0 unless a fade is on).
+    Color4B getOverlayColor() const;
+
+    // Rendering is optional: headless tests run without one. Not owned.
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const;
 
-    // Tears everything down (tests): drops scenes, timers, actions, listeners and the pool.
+    // Tears everything down (tests): drops scenes, timers, actions, listeners, queued tasks and
+    // the pool, detaches the renderer and restores the defaults. The view stays.
     void reset();
 
 private:
     Director();
+    ~Director();
+    struct State;
+    std::unique_ptr<State> state_;
+
+    void request(Scene* scene, bool fade, float duration, const Color3B& color);
+    void applyPendingReplace();
+    void advanceFade(float dt);
+    void swapTo(Scene* scene);
 };
 
 }  // namespace eng

@@ -7,10 +7,16 @@
 // below never see the touch. Listeners do no hit-testing of their own. A listener lives and dies
 // with its node. Touch locations are design coordinates.
 //
-// Custom events are dispatched by name to every listener of that name, in the order added.
+// Custom events are dispatched by name to every listener of that name: by ascending priority
+// (0 unless added with a fixed one), then in the order added. A listener bound to a node is called
+// only while that node is in the running scene.
+//
+// While the director fades between scenes new touches are ignored; touches already claimed go on
+// to their claimers as long as those are still in the running scene.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Ref.h"
@@ -43,9 +49,15 @@ class EventListener : public Ref {
 public:
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool e) { enabled_ = e; }
+    // Added to the dispatcher and not removed since.
+    bool isRegistered() const { return registered_; }
 
 protected:
     bool enabled_ = true;
+
+private:
+    bool registered_ = false;
+    friend class EventDispatcher;
 };
 
 class EventListenerTouchOneByOne : public EventListener {
@@ -86,11 +98,20 @@ private:
     std::string name_;
 };
 
+// Dispatch is safe against changes made from inside a callback: listeners added during a
+// dispatch wait for the next one, listeners removed during it are skipped, and the nodes
+// involved are kept alive until it ends.
 class EventDispatcher {
 public:
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
     // The listener is retained; it follows its node (gone when the node is cleaned up).
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    // A custom listener not bound to a node; stays until removed.
+    // A custom listener not bound to a node; stays until removed. (Touch listeners are always
+    // bound to a node: one passed here is refused with an error.)
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     // Bound to a node: removed with the node, and only called while the node is running.
     void addCustomEventListener(EventListenerCustom* listener, Node* node);
@@ -107,7 +128,12 @@ public:
     void handleTouchEnded(int id, const Vec2& location);
     void handleTouchCancelled(int id, const Vec2& location);
 
-    void clear();  // drops every listener (Director::reset)
+    void clear();  // drops every listener and every touch in progress (Director::reset)
+
+private:
+    static void unbind(EventListener* listener, Node* node);
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace eng

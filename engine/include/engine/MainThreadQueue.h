@@ -2,6 +2,7 @@
 // the start of each frame, in the order they were posted. post() is safe from any thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace eng {
@@ -12,6 +13,8 @@ public:
     // Runs what is queued now; tasks posted while running wait for the next call.
     static void runPending();
     static size_t pendingCount();
+    // Drops what is queued without running it (Director::reset).
+    static void discardPending();
 };
 
 }  // namespace eng

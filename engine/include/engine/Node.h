@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,14 +40,19 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     template <class T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     const std::vector<Node*>& getChildren() const { return children_; }  // arrival order
     size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
-    // The children in draw order (z, then arrival).
-    std::vector<Node*> getChildrenInDrawOrder() const;
+    // The children in draw order (z, then arrival). Kept between calls; a change of the children
+    // or of a child's z invalidates it, so copy it before changing the tree while walking it.
+    const std::vector<Node*>& getChildrenInDrawOrder() const;
 
     void removeFromParent();  // with cleanup
     void removeFromParentAndCleanup(bool cleanup);
@@ -115,6 +121,8 @@ public:
     virtual void cleanup();
 
     // --- Actions ------------------------------------------------------------------------------
+    // The action starts at once (reading its starting values now) and takes its first step in
+    // the next action step of a frame; the node keeps it until it finishes or is stopped.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -123,6 +131,8 @@ public:
     size_t getNumberOfRunningActions() const;
 
     // --- Timers -------------------------------------------------------------------------------
+    // Each frame runs every update, then every keyed call, node by node in the order the nodes
+    // first got one. Time counts only while the node is in the running scene.
     // update(dt) every frame while scheduled and running; may (un)schedule itself from inside.
     void scheduleUpdate();
     void unscheduleUpdate();
@@ -146,7 +156,6 @@ protected:
     Node();
 
 private:  // implementation detail: may change freely
-
     void insertChild(Node* child, int z, int tag, const std::string& name);
     void detachChild(Node* child, bool cleanup);
 
@@ -156,6 +165,8 @@ private:  // implementation detail: may change freely
     std::string name_;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
+    mutable std::vector<Node*> drawOrder_;  // children sorted for drawing, when valid
+    mutable bool drawOrderValid_ = false;
 
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -170,10 +181,16 @@ private:  // implementation detail: may change freely
     Color3B color_ = Color3B::WHITE;
     bool running_ = false;
     bool updateScheduled_ = false;
+    double enterTime_ = 0.0;  // game time of the last onEnter
+    int boundListeners_ = 0;  // event listeners bound to this node
+
+    struct Work;  // timers and actions, created on first use
+    std::unique_ptr<Work> work_;
+    Work& work();
 
     friend class Director;
     friend class Scheduler;
-    friend class ActionManager;
+    friend class EventDispatcher;
 };
 
 }  // namespace eng

@@ -1,0 +1,24 @@
+// The sorvel program's settings: command-line options over environment variables over defaults.
+//
+//   --headless         run without a window
+//   --seconds N        run N seconds of game time at a fixed 1/30 s step, as fast as possible,
+//                      then exit 0 (N a non-negative number)
+//   --assets DIR       asset root; else SORVEL_ASSETS; else the built demo pack
+//   --writable DIR     writable directory, created when missing; else SORVEL_WRITABLE; else
+//                      $XDG_DATA_HOME/sorvel or ~/.local/share/sorvel
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::optional<double> seconds;
+    std::string assets;
+    std::string writable;
+    bool assetsGiven = false;  // from an option or the environment, not the default
+};
+
+// Reads the options and the environment, checks the directories and creates the writable one.
+// Returns an empty string on success, or a one-line error that names the setting at fault.
+std::string loadOptions(int argc, const char* const* argv, Options& out);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The sorvel program's settings and headless run: each case gives arguments and environment, and
+# expects an exit status and, for errors, one line on stderr that names the setting.
+set -u
+sorvel=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/assets" "$tmp/home"
+touch "$tmp/a-file"
+passed=0
+failed=0
+
+# check NAME STATUS STDERR-FRAGMENT ENV... -- ARGS...
+check() {
+    local name=$1 want=$2 fragment=$3
+    shift 3
+    local envs=()
+    while [ "$1" != "--" ]; do envs+=("$1"); shift; done
+    shift
+    local err status
+    err=$(env -u SORVEL_ASSETS -u SORVEL_WRITABLE -u XDG_DATA_HOME HOME="$tmp/home" \
+        "${envs[@]}" "$sorvel" "$@" 2>&1 >/dev/null)
+    status=$?
+    local ok=1
+    [ "$status" -eq "$want" ] || ok=0
+    if [ -n "$fragment" ]; then
+        [[ "$err" == *"$fragment"* ]] || ok=0
+        [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || ok=0
+    fi
+    if [ $ok -eq 1 ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $name (status $status, want $want)"
+        printf '  stderr: %s\n' "$err"
+    fi
+}
+
+A=(--assets "$tmp/assets")
+check "runs five game seconds" 0 "" -- --headless --seconds 5 "${A[@]}" --writable "$tmp/w1"
+check "zero seconds" 0 "" -- --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"
+check "fractional seconds" 0 "" -- --headless --seconds 0.5 "${A[@]}" --writable "$tmp/w1"
+check "seconds not a number" 2 "--seconds" -- --headless --seconds abc "${A[@]}"
+check "seconds negative" 2 "--seconds" -- --headless --seconds -1 "${A[@]}"
+check "seconds not finite" 2 "--seconds" -- --headless --seconds inf "${A[@]}"
+check "seconds with trailing text" 2 "--seconds" -- --headless --seconds 5s "${A[@]}"
+check "seconds without a value" 2 "--seconds" -- --headless --seconds
+check "unknown option" 2 "unknown option: --bogus" -- --headless --bogus
+check "assets option not a directory" 2 "--assets" -- --headless --seconds 0 --assets "$tmp/none"
+check "assets variable not a directory" 2 "SORVEL_ASSETS" SORVEL_ASSETS="$tmp/none" -- \
+    --headless --seconds 0
+check "assets option overrides the variable" 0 "" SORVEL_ASSETS="$tmp/none" -- \
+    --headless --seconds 0 "${A[@]}"
+check "writable variable cannot be created" 2 "SORVEL_WRITABLE" \
+    SORVEL_WRITABLE="$tmp/a-file/sub" -- --headless --seconds 0 "${A[@]}"
+check "writable option cannot be created" 2 "--writable" -- \
+    --headless --seconds 0 "${A[@]}" --writable "$tmp/a-file"
+check "writable default under XDG_DATA_HOME" 0 "" XDG_DATA_HOME="$tmp/xdg" -- \
+    --headless --seconds 0 "${A[@]}"
+[ -d "$tmp/xdg/sorvel" ] || { failed=$((failed + 1)); echo "FAILED: XDG default not created"; }
+check "writable default under HOME" 0 "" -- --headless --seconds 0 "${A[@]}"
+[ -d "$tmp/home/.local/share/sorvel" ] ||
+    { failed=$((failed + 1)); echo "FAILED: HOME default not created"; }
+check "writable variable is created" 0 "" SORVEL_WRITABLE="$tmp/deep/er/w" -- \
+    --headless --seconds 0 "${A[@]}"
+[ -d "$tmp/deep/er/w" ] || { failed=$((failed + 1)); echo "FAILED: SORVEL_WRITABLE not created"; }
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
