@@ -22,6 +22,14 @@ public:
     void renderFrame(Node* scene, const Color4B& overlay) override {
         frames.push_back({scene, overlay.a, Color3B(overlay.r, overlay.g, overlay.b)});
     }
+    void drawTexture(const Texture2D&, const Rect&, const Rect&, const AffineTransform&,
+                     const Color4B&, bool, bool) override {}
+    void drawSolidRect(const Rect&, const AffineTransform&, const Color4B&) override {}
+    void drawTriangles(const Texture2D*, const Vertex*, size_t, const AffineTransform&) override {}
+    void pushClip(const Rect&, const AffineTransform&) override {}
+    void popClip() override {}
+    bool readPixels(Image&) override { return false; }
+    size_t clipDepth() const override { return 0; }
     std::vector<Drawn> frames;
 };
 

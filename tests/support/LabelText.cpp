@@ -1,10 +1,16 @@
-// Reads the text of label nodes for Harness::text. No label classes exist yet, so nothing is a
-// label; each label class adds its case here.
+// Reads the text of label nodes for Harness::text: engine labels (and every label class derived
+// from them), and label menu items through their label.
 #include "Harness.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
 
 namespace testkit {
 
-std::optional<std::string> labelText(const eng::Node*) {
+std::optional<std::string> labelText(const eng::Node* node) {
+    if (const auto* item = dynamic_cast<const eng::MenuItemLabel*>(node))
+        node = item->getLabel();
+    if (const auto* label = dynamic_cast<const eng::Label*>(node))
+        return label->getString();
     return std::nullopt;
 }
 
