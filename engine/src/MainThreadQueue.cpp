@@ -1,5 +1,6 @@
 #include "engine/MainThreadQueue.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -8,6 +9,7 @@ namespace {
 
 struct Queue {
     std::mutex mutex;
+    std::condition_variable posted;
     std::vector<std::function<void()>> tasks;
 };
 
@@ -22,8 +24,11 @@ Queue& queue() {
 void MainThreadQueue::post(std::function<void()> task) {
     if (!task)
         return;
-    std::lock_guard<std::mutex> lock(queue().mutex);
-    queue().tasks.push_back(std::move(task));
+    {
+        std::lock_guard<std::mutex> lock(queue().mutex);
+        queue().tasks.push_back(std::move(task));
+    }
+    queue().posted.notify_all();
 }
 
 void MainThreadQueue::runPending() {
@@ -39,6 +44,11 @@ void MainThreadQueue::runPending() {
 size_t MainThreadQueue::pendingCount() {
     std::lock_guard<std::mutex> lock(queue().mutex);
     return queue().tasks.size();
+}
+
+bool MainThreadQueue::waitForPending(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(queue().mutex);
+    return queue().posted.wait_for(lock, timeout, [] { return !queue().tasks.empty(); });
 }
 
 void MainThreadQueue::discardPending() {

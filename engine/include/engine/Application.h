@@ -23,4 +23,8 @@ public:
     static GLContextAttrs getGLContextAttrs();
 };
 
+// Made by the game (its delegate); the platform's start-up calls it once. Until the game defines
+// it, a weak default answers null so that the program still links.
+Application* createApplicationDelegate();
+
 }  // namespace eng

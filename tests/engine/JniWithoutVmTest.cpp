@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Jni.h"
+#include "engine/Log.h"
+
+namespace {
+
+// An engine test process never starts a VM: every call is skipped as if Java lacked the method.
+TEST(JniWithoutVm, EveryCallIsSkippedWithAWarningAndAnswersFalse) {
+    std::vector<std::string> warnings;
+    eng::setLogSink([&](const eng::LogLine& line) {
+        if (line.level == eng::LogLevel::Warn)
+            warnings.push_back(line.text);
+    });
+    EXPECT_FALSE(eng::Jni::hasJavaVM());
+    EXPECT_EQ(eng::Jni::getEnv(), nullptr);
+    EXPECT_FALSE(eng::Jni::callStaticVoidMethod("com/sorvel/app/MainActivity", "QuibCallJava",
+                                                "(Ljava/lang/String;)V", {"start"}));
+    EXPECT_FALSE(eng::Jni::callStaticBooleanMethod("com/sorvel/engine/EngineActivity",
+                                                   "isAdfurikun", "()Z"));
+    EXPECT_FALSE(
+        eng::Jni::hasStaticMethod("com/sorvel/engine/EngineActivity", "isAdfurikun", "()Z"));
+    EXPECT_FALSE(eng::Jni::registerNatives("com/sorvel/app/MainActivity", {}));
+    eng::setLogSink({});
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("QuibCallJava"), std::string::npos);
+    EXPECT_NE(warnings[1].find("isAdfurikun"), std::string::npos);
+}
+
+}  // namespace
