@@ -1,6 +1,5 @@
 #include "JavaHost.h"
 
-#include <cstring>
 #include <filesystem>
 
 #include "engine/Jni.h"
@@ -8,13 +7,7 @@
 
 namespace desktop {
 
-bool startJavaHost(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-java") == 0) {
-            ENG_LOG_INFO("java: off (--no-java)");
-            return false;
-        }
-    }
+bool startJavaHost() {
     const char* classes = SORVEL_JAVA_CLASSES;
     std::error_code ec;
     if (!std::filesystem::is_directory(classes, ec)) {

@@ -4,9 +4,8 @@
 
 namespace desktop {
 
-// Starts the VM with the compiled stand-in on its class path, unless `--no-java` is among the
-// arguments. Without a JDK or the compiled classes it logs why and the game runs with every Java
-// call skipped. True when Java runs.
-bool startJavaHost(int argc, char** argv);
+// Starts the VM with the compiled stand-in on its class path. Without a JDK or the compiled
+// classes it logs why, and the game runs with every Java call skipped. True when Java runs.
+bool startJavaHost();
 
 }  // namespace desktop

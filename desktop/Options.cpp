@@ -50,6 +50,10 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
             out.headless = true;
             continue;
         }
+        if (arg == "--no-java") {
+            out.java = false;
+            continue;
+        }
         if (arg != "--seconds" && arg != "--assets" && arg != "--writable")
             return "unknown option: " + arg;
         if (i + 1 >= argc)

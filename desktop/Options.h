@@ -6,6 +6,7 @@
 //   --assets DIR       asset root; else SORVEL_ASSETS; else the built demo pack
 //   --writable DIR     writable directory, created when missing; else SORVEL_WRITABLE; else
 //                      $XDG_DATA_HOME/sorvel or ~/.local/share/sorvel
+//   --no-java          run without the embedded Java VM
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@ struct Options {
     std::string assets;
     std::string writable;
     bool assetsGiven = false;  // from an option or the environment, not the default
+    bool java = true;
 };
 
 // Reads the options and the environment, checks the directories and creates the writable one.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "JavaHost.h"
 #include "Options.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
     files.setWritablePath(options.writable);
     if (!options.headless)
         ENG_LOG_INFO("no window yet: running headless");
+    if (options.java)
+        desktop::startJavaHost();
+    else
+        ENG_LOG_INFO("java: off (--no-java)");
 
     startGame();
     const int status = runHeadless(options);

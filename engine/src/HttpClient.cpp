@@ -48,9 +48,8 @@ void initCurlOnce() {
 }  // namespace
 
 HttpClient& HttpClient::getInstance() {
+    // Stopped at exit, so that no transfer is mid-way while the program's statics go.
     static HttpClient* instance = [] {
-        // The queue is built first so that it outlives the worker this handler stops at exit.
-        MainThreadQueue::pendingCount();
         auto* client = new HttpClient();
         std::atexit([] { delete instance; });
         return client;

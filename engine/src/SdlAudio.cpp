@@ -67,6 +67,7 @@ public:
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // a later backend tries the real device again
     }
 
     void preloadMusic(const std::string& path) override { loadMusic(path); }
@@ -164,6 +165,10 @@ private:
         if (failed_.count(path))
             return nullptr;
         std::string full = FileUtils::getInstance().fullPathForFilename(path);
+        if (!FileUtils::getInstance().isFileExist(full)) {
+            warnOnce(path, "no such file");
+            return nullptr;
+        }
         Mix_Music* music = Mix_LoadMUS(full.c_str());
         if (!music) {
             warnOnce(path, Mix_GetError());
@@ -182,6 +187,10 @@ private:
         if (failed_.count(path))
             return nullptr;
         std::string full = FileUtils::getInstance().fullPathForFilename(path);
+        if (!FileUtils::getInstance().isFileExist(full)) {
+            warnOnce(path, "no such file");
+            return nullptr;
+        }
         Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
         if (!chunk) {
             warnOnce(path, Mix_GetError());

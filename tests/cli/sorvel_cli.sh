@@ -45,6 +45,7 @@ check "seconds negative" 2 "--seconds" -- --headless --seconds -1 "${A[@]}"
 check "seconds not finite" 2 "--seconds" -- --headless --seconds inf "${A[@]}"
 check "seconds with trailing text" 2 "--seconds" -- --headless --seconds 5s "${A[@]}"
 check "seconds without a value" 2 "--seconds" -- --headless --seconds
+check "java off" 0 "java: off" -- --headless --seconds 1 --no-java "${A[@]}" --writable "$tmp/w1"
 check "unknown option" 2 "unknown option: --bogus" -- --headless --bogus
 check "assets option not a directory" 2 "--assets" -- --headless --seconds 0 --assets "$tmp/none"
 check "assets variable not a directory" 2 "SORVEL_ASSETS" SORVEL_ASSETS="$tmp/none" -- \

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AudioRecorder.h"
+#include "Harness.h"
 #include "TempDir.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -86,6 +87,24 @@ TEST(AudioFrontEnd, RecorderSeesEveryCallInOrder) {
     EXPECT_EQ(calls[7].kind, K::StopMusic);
 }
 
+TEST(AudioFrontEnd, HarnessBootsWithAFreshRecorder) {
+    {
+        testkit::Harness first;
+        ASSERT_NE(first.audio(), nullptr);
+        eng::Audio::getInstance().playEffect("se/04toy_tap.mp3");
+        ASSERT_EQ(first.audio()->calls().size(), 1u);
+        EXPECT_EQ(first.audio()->calls()[0].file, "se/04toy_tap.mp3");
+    }
+    testkit::Harness second;
+    EXPECT_TRUE(second.audio()->calls().empty());
+    AudioRecorder& own = AudioRecorder::install();  // a test may bring its own
+    EXPECT_EQ(second.audio(), &own);
+    testkit::BootOptions silentDevice;
+    silentDevice.recordAudio = false;
+    testkit::Harness third(silentDevice);
+    EXPECT_EQ(third.audio(), nullptr);
+}
+
 // --- The SDL backend on the dummy driver ----------------------------------------------------
 
 // A mono 8-bit PCM WAV of `seconds` of a quiet tone.
@@ -116,6 +135,7 @@ class SdlAudio : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng::Audio::useBackend(nullptr);  // the SDL backend, whatever ran before
         tone_ = dir_ / "tone.wav";
         longTone_ = dir_ / "long.wav";
         writeWav(tone_, 0.5);
@@ -228,6 +248,7 @@ TEST_F(SdlAudio, UnloadStopsEveryChannelPlayingTheEffect) {
 
 TEST(SdlAudioDevice, FallsBackToTheDummyDriverWhenTheDeviceWillNotOpen) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    eng::Audio::useBackend(nullptr);  // the next use opens the device afresh
     std::vector<std::string> lines;
     eng::setLogSink([&](const eng::LogLine& line) { lines.push_back(line.text); });
     TempDir dir;

@@ -217,6 +217,15 @@ TEST(HttpClient, OkResponseBringsStatusBodyAndHeadersOnTheMainThread) {
               std::string::npos);
 }
 
+// The shared client's worker is still running when the test ends: the program must exit cleanly.
+TEST(HttpClient, SharedClientAnswersToo) {
+    TestServer server({{"/ok", {200, "shared"}}});
+    auto answer = fetch(eng::HttpClient::getInstance(), server.url("/ok"));
+    ASSERT_TRUE(stepFramesUntil([&] { return answer->has_value(); }));
+    EXPECT_EQ(text((*answer)->response.body), "shared");
+    EXPECT_EQ(&eng::HttpClient::getInstance(), &eng::HttpClient::getInstance());
+}
+
 TEST(HttpClient, FailuresSayWhyAndNeverCountAsSuccess) {
     TestServer server({{"/gone", {404, "not here"}}, {"/broken", {500, ""}}});
     struct Case {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -90,6 +91,10 @@ Harness::Harness(const BootOptions& options) : options_(options) {
     eng::Random::seedC(options_.seed);
     eng::Random::seedRandom32(options_.seed);
     eng::Random::seedTwister(options_.seed);
+    if (options_.recordAudio)
+        AudioRecorder::install();
+    else
+        eng::Audio::useBackend(nullptr);  // the sound device, opened on first use
 }
 
 Harness::~Harness() {
@@ -100,6 +105,10 @@ Harness::~Harness() {
         std::error_code ec;
         std::filesystem::remove_all(writableDir_, ec);
     }
+}
+
+AudioRecorder* Harness::audio() const {
+    return dynamic_cast<AudioRecorder*>(eng::Audio::getBackend());
 }
 
 // --- Time -------------------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 //
 // Booting resets the director, gives the engine a fresh temporary writable directory (removed
 // again when the harness goes), points the asset root at the demo pack, fixes the wall clock and
-// seeds every random source, and captures the log. Time moves only when the test steps frames:
-// each frame is 1/30 s of game time, and the fixed wall clock follows whole seconds of it.
+// seeds every random source, puts a recorder in place of the sound device, and captures the log.
+// Time moves only when the test steps frames: each frame is 1/30 s of game time, and the fixed
+// wall clock follows whole seconds of it.
 //
 // Node paths: segments separated by '/'. A segment made of digits (optionally with a leading
 // '-') is a tag, "*" is any node, anything else is a name. The first segment is looked for at any
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioRecorder.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Types.h"
@@ -31,6 +33,7 @@ struct BootOptions {
     unsigned seed = 20240601;    // for the C generator, the 32-bit source and the twister
     std::string assets = SORVEL_TEST_ASSETS;
     bool clockFollowsFrames = true;  // advance the fixed wall clock with game time
+    bool recordAudio = true;         // a recorder stands in for the sound device (audio())
 };
 
 class Harness {
@@ -44,6 +47,9 @@ public:
 
     // The temporary writable directory, ending with '/'.
     const std::string& writableDir() const { return writableDir_; }
+    // The recorder in place of the sound device (the test may have put in its own since); null
+    // when booted without recordAudio.
+    AudioRecorder* audio() const;
 
     // --- Time ---------------------------------------------------------------------------------
     void stepFrames(int frames = 1);

@@ -48,6 +48,8 @@ public:
     // Puts `backend` in place of the current one (tests: a recorder), handing it the current
     // volumes. Null restores the SDL backend.
     static void useBackend(std::unique_ptr<AudioBackend> backend);
+    // The backend in place; null until the first use when none was given.
+    static AudioBackend* getBackend() { return getInstance().backend_.get(); }
 
     // --- Music ------------------------------------------------------------------------------
     void preloadMusic(const std::string& path);
