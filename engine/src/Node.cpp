@@ -195,6 +195,8 @@ void Node::detachChild(Node* child, bool cleanup) {
 // --- Identity ---------------------------------------------------------------------------------
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZOrder_)
+        return;  // keeps its place among the siblings of its z
     localZOrder_ = z;
     // A node that changes its z goes on top of the siblings that share the new one.
     orderOfArrival_ = nextOrderOfArrival();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-
 namespace eng {
 namespace {
 
@@ -22,10 +20,6 @@ void Ref::retain() {
 }
 
 void Ref::release() {
-    if (refCount_ == 0) {
-        ENG_LOG_ERROR("Ref::release on an object already released");
-        return;
-    }
     if (--refCount_ == 0)
         delete this;
 }

@@ -83,6 +83,8 @@ TEST_F(SceneTest, DrawOrderIsZThenArrivalAndReorderingGoesOnTop) {
     EXPECT_EQ(layer->getChildrenInDrawOrder(), (std::vector<Node*>{c, b, a}));
     b->setLocalZOrder(5);  // same z as a, but later: drawn above it
     EXPECT_EQ(layer->getChildrenInDrawOrder(), (std::vector<Node*>{c, a, b}));
+    a->setLocalZOrder(5);  // unchanged z: keeps its place
+    EXPECT_EQ(layer->getChildrenInDrawOrder(), (std::vector<Node*>{c, a, b}));
     EXPECT_EQ(layer->getChildren(), (std::vector<Node*>{a, b, c}));  // arrival order unchanged
 }
 

@@ -106,6 +106,17 @@ TEST_F(SceneTest, OneShotTimerFiresOnceAfterItsDelay) {
     EXPECT_FALSE(layer->isScheduled("aaaaaaacccccc"));
 }
 
+TEST_F(SceneTest, LongStepMakesUpMissedCallsButAOneShotFiresOnce) {
+    int repeating = 0, once = 0, everyFrame = 0;
+    layer->schedule([&](float dt) { repeating += dt == 0.1f; }, 0.1f, "r");
+    layer->scheduleOnce([&](float) { ++once; }, 0.1f, "o");
+    layer->schedule([&](float) { ++everyFrame; }, 0.f, "f");
+    director()->stepFrame(0.35f);
+    EXPECT_EQ(repeating, 3);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(everyFrame, 1);
+}
+
 TEST_F(SceneTest, TimersWithDifferentKeysAreIndependent) {
     int a = 0, b = 0;
     layer->schedule([&](float) { ++a; }, 0.1f, "a");

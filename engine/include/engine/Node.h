@@ -139,9 +139,11 @@ public:
     virtual void update(float dt);
     // A keyed repeating call: first call `interval` seconds from now, then every `interval`,
     // until cancelled. Scheduling an existing key restarts it. Cancellable from its own callback.
+    // A step longer than the interval makes up the missed calls; an interval of 0 calls once a
+    // frame. The callback gets the interval (0: the frame step).
     void schedule(const std::function<void(float)>& callback, float interval,
                   const std::string& key);
-    // One call after `delay` seconds.
+    // One call after `delay` seconds (the callback gets the delay); shares the keys of schedule().
     void scheduleOnce(const std::function<void(float)>& callback, float delay,
                       const std::string& key);
     void unschedule(const std::string& key);
