@@ -54,7 +54,8 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
             out.java = false;
             continue;
         }
-        if (arg != "--seconds" && arg != "--assets" && arg != "--writable")
+        if (arg != "--seconds" && arg != "--assets" && arg != "--writable" && arg != "--frames" &&
+            arg != "--shots" && arg != "--shot-every")
             return "unknown option: " + arg;
         if (i + 1 >= argc)
             return arg + " needs a value";
@@ -64,6 +65,19 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
             if (!parseSeconds(value, seconds))
                 return "--seconds: not a number of seconds (0 or more): \"" + value + "\"";
             out.seconds = seconds;
+        } else if (arg == "--frames") {
+            char* end = nullptr;
+            const long long frames = std::strtoll(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || frames <= 0)
+                return "--frames: not a whole number above 0: \"" + value + "\"";
+            out.frames = frames;
+        } else if (arg == "--shots") {
+            out.shotsDir = value;
+        } else if (arg == "--shot-every") {
+            double every = 0.0;
+            if (!parseSeconds(value, every) || every <= 0.0)
+                return "--shot-every: not a number of seconds above 0: \"" + value + "\"";
+            out.shotEvery = every;
         } else if (arg == "--assets") {
             out.assets = value;
             assetsSetting = "--assets";
@@ -91,5 +105,10 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
     fs::create_directories(out.writable, ec);
     if (!fs::is_directory(out.writable, ec))
         return writableSetting + ": cannot create the directory " + out.writable;
+    if (!out.shotsDir.empty()) {
+        fs::create_directories(out.shotsDir, ec);
+        if (!fs::is_directory(out.shotsDir, ec))
+            return "--shots: cannot create the directory " + out.shotsDir;
+    }
     return "";
 }

@@ -7,6 +7,9 @@
 //   --writable DIR     writable directory, created when missing; else SORVEL_WRITABLE; else
 //                      $XDG_DATA_HOME/sorvel or ~/.local/share/sorvel
 //   --no-java          run without the embedded Java VM
+//   --frames N         stop after N frames (N a whole number above 0)
+//   --shots DIR        write frames as numbered PNGs into DIR (created when missing): the first
+//                      frame, then one every --shot-every S seconds of game time (default 1)
 #pragma once
 
 #include <optional>
@@ -19,6 +22,9 @@ struct Options {
     std::string writable;
     bool assetsGiven = false;  // from an option or the environment, not the default
     bool java = true;
+    std::optional<long long> frames;
+    std::string shotsDir;  // empty: no shots
+    double shotEvery = 1.0;
 };
 
 // Reads the options and the environment, checks the directories and creates the writable one.

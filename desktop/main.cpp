@@ -1,4 +1,4 @@
-// sorvel: the desktop program that runs the game core, headless (and, later, in a window).
+// sorvel: the desktop program that runs the game core, in a window or headless.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -6,6 +6,7 @@
 
 #include "JavaHost.h"
 #include "Options.h"
+#include "Window.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -24,19 +25,30 @@ void turn(eng::Director* director, float dt) {
 }
 
 // With --seconds: that much game time at the fixed step, as fast as possible. Without: in real
-// time at the animation interval until the program is asked to end.
-int runHeadless(const Options& options) {
+// time at the animation interval until the program is asked to end or the window is closed.
+// --frames stops either after that many frames.
+int run(const Options& options, Window& window) {
     eng::Director* director = eng::Director::getInstance();
+    const long long frameLimit = options.frames.value_or(-1);
+    double gameTime = 0.0;
+    long long frame = 0;
+    auto oneTurn = [&](float dt) {
+        turn(director, dt);
+        gameTime += dt;
+        ++frame;
+        window.frameDone(gameTime);
+    };
     if (options.seconds) {
         const long long frames = std::llround(*options.seconds / kFixedStep);
-        for (long long i = 0; i < frames && !director->isEnding(); ++i)
-            turn(director, kFixedStep);
+        for (long long i = 0;
+             i < frames && frame != frameLimit && !director->isEnding() && window.pollEvents(); ++i)
+            oneTurn(kFixedStep);
         return 0;
     }
     auto next = std::chrono::steady_clock::now();
-    while (!director->isEnding()) {
+    while (frame != frameLimit && !director->isEnding() && window.pollEvents()) {
         const double interval = director->getAnimationInterval();
-        turn(director, static_cast<float>(interval));
+        oneTurn(static_cast<float>(interval));
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(interval));
         std::this_thread::sleep_until(next);
@@ -62,15 +74,19 @@ int main(int argc, char** argv) {
     if (!files.setAssetRoot(options.assets))
         ENG_LOG_WARN("the demo asset pack is not built yet: %s", options.assets.c_str());
     files.setWritablePath(options.writable);
-    if (!options.headless)
-        ENG_LOG_INFO("no window yet: running headless");
     if (options.java)
         desktop::startJavaHost();
     else
         ENG_LOG_INFO("java: off (--no-java)");
 
+    std::unique_ptr<Window> window =
+        Window::open(options.headless, Window::Shots{options.shotsDir, options.shotEvery});
+    if (!window) {
+        std::fprintf(stderr, "sorvel: no window and no offscreen target could be made\n");
+        return 1;
+    }
     startGame();
-    const int status = runHeadless(options);
+    const int status = run(options, *window);
     eng::Director::getInstance()->reset();
     return status;
 }

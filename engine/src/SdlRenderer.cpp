@@ -22,6 +22,8 @@ int roundedSize(float v) {
 
 // SDL's own pixel order: its software blitters have fast paths for it, not for RGBA bytes.
 constexpr Uint32 kDrawFormat = SDL_PIXELFORMAT_ARGB8888;
+// Frames are opaque: without an alpha channel to keep, SDL blends with its fastest blitters.
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGB888;
 
 // SDL rejects texture coordinates outside 0..1, which rounding can produce by a hair.
 SDL_FPoint clampedUv(float u, float v) {
@@ -42,7 +44,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Renderer* renderer, SDL_Sur
     // An output of the design size is its own canvas; any other gets one to scale from.
     SDL_Texture* canvas = nullptr;
     if (!surface || surface->w != w || surface->h != h) {
-        canvas = SDL_CreateTexture(renderer, kDrawFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        canvas = SDL_CreateTexture(renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!canvas) {
             ENG_LOG_ERROR("renderer: no canvas of %dx%d: %s", w, h, SDL_GetError());
             return nullptr;
@@ -60,7 +62,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Renderer* renderer, SDL_Sur
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createSoftware(const Size& design, const Size& output) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-        0, roundedSize(output.width), roundedSize(output.height), 32, kDrawFormat);
+        0, roundedSize(output.width), roundedSize(output.height), 32, kFrameFormat);
     if (!surface) {
         ENG_LOG_ERROR("renderer: no offscreen surface: %s", SDL_GetError());
         return nullptr;

@@ -48,6 +48,23 @@ namespace {
 SdlRenderer& sdlOf(Renderer& r) {
     return static_cast<SdlRenderer&>(r);
 }
+
+View::Key keyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_BACKSPACE:
+            return View::Key::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return View::Key::Return;
+        case SDLK_ESCAPE:
+            return View::Key::Escape;
+        case SDLK_F12:
+            return View::Key::F12;
+        default:
+            return View::Key::Other;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<View> View::createOffscreen(const Size& design, const Size& output) {
@@ -180,7 +197,7 @@ bool View::pollEvents(EventDispatcher& dispatcher) {
                 break;
             case SDL_KEYDOWN:
                 if (input_.onKey && !event.key.repeat)
-                    input_.onKey(event.key.keysym.sym);
+                    input_.onKey(keyOf(event.key.keysym.sym));
                 break;
             case SDL_TEXTINPUT:
                 if (input_.onText)

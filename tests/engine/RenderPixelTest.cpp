@@ -224,6 +224,45 @@ TEST_F(RenderPixel, FlipsMirrorThePictureButNotTheChildren) {
     }
 }
 
+TEST_F(RenderPixel, NegativeScaleMirrorsLikeAFlipAndTwoMirrorsCancel) {
+    writePicture("halves.png", 100, 20, [](int x, int) { return x < 50 ? kRed : kBlue; });
+    Sprite* s = addSprite("halves.png", Vec2(300, 500));
+    s->setScaleX(-1);
+    render();
+    EXPECT_EQ(at(270, 500), kBlue);
+    EXPECT_EQ(at(330, 500), kRed);
+    s->setFlippedX(true);
+    render();
+    EXPECT_EQ(at(270, 500), kRed);
+    EXPECT_EQ(at(330, 500), kBlue);
+    s->setFlippedX(false);
+    s->setScaleX(1);
+    s->setScaleY(-1);
+    s->setRotation(90);  // mirrored upside down, then turned: the left half still ends on top
+    render();
+    EXPECT_EQ(at(300, 530), kRed);
+    EXPECT_EQ(at(300, 470), kBlue);
+}
+
+TEST_F(RenderPixel, ShearedQuadsDrawAsParallelograms) {
+    // A child turned 45 degrees inside a parent stretched along x is no longer a rectangle.
+    writeSolid("white.png", 40, 40, kWhite);
+    Node* parent = Node::create();
+    parent->setPosition(300, 500);
+    parent->setScaleX(2);
+    scene->addChild(parent);
+    Sprite* s = addSprite("white.png", Vec2(0, 0), parent);
+    s->setRotation(45);
+    render();
+    // The square's corners land at (+-56.6, 0) and (0, +-28.3) around the centre.
+    EXPECT_EQ(at(300, 500), kWhite);
+    EXPECT_EQ(at(345, 500), kWhite);
+    EXPECT_EQ(at(300, 522), kWhite);
+    EXPECT_EQ(at(330, 520), kBlack);
+    EXPECT_EQ(at(360, 500), kBlack);
+    EXPECT_EQ(at(300, 532), kBlack);
+}
+
 TEST_F(RenderPixel, VerticalAxisRotationSquashesHorizontallyByItsCosine) {
     writeSolid("bar.png", 100, 20, kRed);
     Sprite* s = addSprite("bar.png", Vec2(300, 500));
@@ -291,7 +330,11 @@ TEST_P(RenderNineSlice, CornersKeepTheirSizeAtAnySize) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RenderNineSlice,
                          ::testing::Values(Size(30, 30), Size(31, 200), Size(560, 230),
-                                           Size(200, 40)));
+                                           Size(200, 40)),
+                         [](const ::testing::TestParamInfo<Size>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 TEST_F(RenderPixel, NineSliceSmallerThanItsCornersShrinksThemWithoutOverlap) {
     writePicture("frame.png", 30, 30, nineSlicePixel);
@@ -424,7 +467,11 @@ INSTANTIATE_TEST_SUITE_P(Percentages, RenderRadial,
                                            RadialCase{25, true, false, false, false},
                                            RadialCase{50, true, true, false, false},
                                            RadialCase{75, true, true, true, false},
-                                           RadialCase{100, true, true, true, true}));
+                                           RadialCase{100, true, true, true, true}),
+                         [](const ::testing::TestParamInfo<RadialCase>& info) {
+                             return "Percent" +
+                                    std::to_string(static_cast<int>(info.param.percentage));
+                         });
 
 TEST_F(RenderPixel, RadialPartSweepStopsAtItsAngle) {
     writeSolid("dial.png", 100, 100, kGreen);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -63,16 +65,15 @@ protected:
         writePicture(name, w, h, [c](int, int) { return c; });
     }
 
-    // Draws the scene offscreen and returns the design area's pixels.
+    // Draws the scene offscreen and returns the design area's pixels. With RENDER_DUMP=DIR set,
+    // each frame is also written to DIR/<test name>.png to look at.
     const eng::Image& render() {
         view->getRenderer().renderFrame(scene.get(), eng::Color4B(0, 0, 0, 0));
         EXPECT_TRUE(view->readFramePixels(frame));
-        if (std::getenv("RENDER_DUMP")) {
-            std::string n = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-            for (char& ch : n)
-                if (ch == '/')
-                    ch = '_';
-            frame.saveToFile("/tmp/dump_" + n + ".png");
+        if (const char* dump = std::getenv("RENDER_DUMP")) {
+            std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::replace(name.begin(), name.end(), '/', '_');
+            frame.saveToFile(std::string(dump) + "/" + name + ".png");
         }
         return frame;
     }

@@ -56,8 +56,10 @@ public:
     bool saveFrame(const std::string& path);
 
     // --- Window input ---------------------------------------------------------------------------
+    // The keys the layer tells apart; every other key is Other.
+    enum class Key { Other, Backspace, Return, Escape, F12 };
     struct Input {
-        std::function<void(int keycode)> onKey;          // SDL key codes
+        std::function<void(Key)> onKey;                  // presses, not repeats
         std::function<void(const std::string&)> onText;  // typed text, UTF-8
     };
     void setInput(Input input) { input_ = std::move(input); }

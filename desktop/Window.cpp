@@ -1,0 +1,72 @@
+#include "Window.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+
+std::string numbered(const std::string& dir, const char* stem, long long n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%04lld.png", stem, n);
+    std::string path = dir;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + name;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(bool headless, const Shots& shots) {
+    eng::Director* director = eng::Director::getInstance();
+    std::unique_ptr<Window> window(new Window());
+    window->shots_ = shots;
+    window->view_ = eng::View::create("Sorvel", director->getWinSize(), headless);
+    if (!window->view_)
+        return nullptr;
+    director->createView("Sorvel");
+    director->setRenderer(&window->view_->getRenderer());
+    Window* self = window.get();
+    window->view_->setInput({[self](eng::View::Key key) {
+                                 if (key == eng::View::Key::F12)
+                                     self->keyShotAsked_ = true;
+                             },
+                             nullptr});
+    return window;
+}
+
+Window::~Window() {
+    eng::Director::getInstance()->setRenderer(nullptr);
+}
+
+bool Window::pollEvents() {
+    return view_->pollEvents(eng::Director::getInstance()->getEventDispatcher());
+}
+
+void Window::frameDone(double gameSeconds) {
+    if (keyShotAsked_) {
+        keyShotAsked_ = false;
+        std::string dir =
+            shots_.dir.empty() ? eng::FileUtils::getInstance().getWritablePath() : shots_.dir;
+        writeShot(numbered(dir, "key", keyShots_++));
+    }
+    if (shots_.dir.empty())
+        return;
+    // The first frame, then the first frame at or past each multiple of the cadence.
+    long long slot = static_cast<long long>(std::floor(gameSeconds / shots_.every + 1e-6));
+    if (slot >= nextSlot_) {
+        writeShot(numbered(shots_.dir, "shot", shotsWritten_++));
+        nextSlot_ = slot + 1;
+    }
+}
+
+void Window::writeShot(const std::string& path) {
+    if (view_->saveFrame(path)) {
+        ENG_LOG_INFO("shot: %s", path.c_str());
+    } else {
+        ENG_LOG_WARN("shot: can't write %s", path.c_str());
+    }
+}
