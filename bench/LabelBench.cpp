@@ -29,15 +29,22 @@ std::vector<std::string> prefixes(const std::string& text) {
     return out;
 }
 
+// One typing tick: the next prefix laid out, composed and drawn.
 void BM_LabelRetypePrefix(benchmark::State& state) {
+    std::unique_ptr<eng::View> view = eng::View::createOffscreen(eng::Size(600, 1024));
+    if (!view) {
+        state.SkipWithError("no offscreen view");
+        return;
+    }
     eng::Label* label = eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), "");
     label->retain();
     label->setLineSpacing(15);
+    label->setPosition(300, 500);
     const std::vector<std::string> steps = prefixes(kLine);
     size_t i = 0;
     for (auto _ : state) {
         label->setString(steps[i]);
-        benchmark::DoNotOptimize(label->getContentSize());
+        view->getRenderer().visit(label);
         i = (i + 1) % steps.size();
     }
     label->release();
@@ -61,7 +68,7 @@ void BM_LabelRevealAllLetters(benchmark::State& state) {
 BENCHMARK(BM_LabelRevealAllLetters);
 
 // Sprites of 64 x 64 and three-line labels on the 600 x 1024 offscreen target.
-void BM_SoftwareFrame(benchmark::State& state) {
+void BM_SoftwareFrameWithLabels(benchmark::State& state) {
     const auto sprites = static_cast<int>(state.range(0));
     const auto labels = static_cast<int>(state.range(1));
     std::unique_ptr<eng::View> view = eng::View::createOffscreen(eng::Size(600, 1024));
@@ -91,7 +98,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
         renderer.renderFrame(scene, eng::Color4B(0, 0, 0, 0));
     scene->release();
 }
-BENCHMARK(BM_SoftwareFrame)
+BENCHMARK(BM_SoftwareFrameWithLabels)
     ->ArgNames({"sprites", "labels"})
     ->Args({200, 20})
     ->Args({200, 0})

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Director.h"
+#include "engine/EditBox.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -33,8 +34,10 @@ std::unique_ptr<Window> Window::open(bool headless, const Shots& shots) {
     window->view_->setInput({[self](eng::View::Key key) {
                                  if (key == eng::View::Key::F12)
                                      self->keyShotAsked_ = true;
+                                 else
+                                     eng::EditBox::handleKey(key);
                              },
-                             nullptr});
+                             [](const std::string& text) { eng::EditBox::handleTextInput(text); }});
     return window;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/EditBox.h"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 
 #include "Utf8.h"
@@ -198,15 +196,14 @@ bool EditBox::handleTextInput(const std::string& text) {
     return true;
 }
 
-bool EditBox::handleKey(int keycode) {
+bool EditBox::handleKey(View::Key key) {
     if (!editing)
         return false;
-    switch (keycode) {
-        case SDLK_BACKSPACE:
+    switch (key) {
+        case View::Key::Backspace:
             editing->deleteBackward();
             return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
+        case View::Key::Return:
             editing->pressReturn();
             return true;
         default:

@@ -148,7 +148,12 @@ const Glyph* TrueTypeFont::glyph(char32_t code) {
 }
 
 float TrueTypeFont::kerning(char32_t left, char32_t right) {
-    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face_->font, left, right));
+    const uint64_t pair = static_cast<uint64_t>(left) << 32 | right;
+    if (auto found = kerning_.find(pair); found != kerning_.end())
+        return found->second;
+    const auto value = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face_->font, left, right));
+    kerning_.emplace(pair, value);
+    return value;
 }
 
 std::unique_ptr<CharMapFont> CharMapFont::create(const std::string& file, int cellWidth,

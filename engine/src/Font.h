@@ -8,6 +8,7 @@
 // label retypes 25 times a second) only looks glyphs up.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,7 @@ private:
     int outline_;
     float lineHeight_;
     std::unordered_map<char32_t, Entry> glyphs_;
+    std::unordered_map<uint64_t, float> kerning_;  // by pair; SDL_ttf may reload glyphs to answer
 };
 
 // Cells of `cellWidth` x `cellHeight` pixels read left to right, top to bottom, the first cell

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 
 #include "Font.h"
 #include "Utf8.h"
@@ -54,8 +55,21 @@ bool isSpace(char32_t c) {
     return c == ' ' || c == 0x3000;
 }
 
+// Punctuation that must not start a line, and punctuation that must not end one.
+bool isClosing(char32_t c) {
+    static const std::u32string closing = U"，。、！？：；）」』】〉》〕…ー～,.!?:;)]}";
+    return closing.find(c) != std::u32string::npos;
+}
+
+bool isOpening(char32_t c) {
+    static const std::u32string opening = U"（「『【〈《〔([{";
+    return opening.find(c) != std::u32string::npos;
+}
+
 bool mayBreakBetween(char32_t left, char32_t right) {
-    return !isSpace(right) && (isSpace(left) || isWideScript(left) || isWideScript(right));
+    if (isSpace(right) || isClosing(right) || isOpening(left))
+        return false;
+    return isSpace(left) || isWideScript(left) || isWideScript(right);
 }
 
 float alignmentFactor(TextHAlignment a) {
@@ -436,29 +450,34 @@ void blendOnto(Image& target, const Image& source, const Rect& from, int x, int 
                const Color4B& tint) {
     const auto fromX = static_cast<int>(from.origin.x);
     const auto fromY = static_cast<int>(from.origin.y);
-    const auto width = static_cast<int>(from.size.width);
-    const auto height = static_cast<int>(from.size.height);
-    for (int row = 0; row < height; ++row) {
-        const int ty = y + row;
-        if (ty < 0 || ty >= target.getHeight())
-            continue;
-        for (int column = 0; column < width; ++column) {
-            const int tx = x + column;
-            if (tx < 0 || tx >= target.getWidth())
-                continue;
-            const Color4B s = source.getPixel(fromX + column, fromY + row);
-            const int sa = s.a * tint.a / 255;
+    const int x0 = std::max(0, -x);
+    const int y0 = std::max(0, -y);
+    const int x1 = std::min(static_cast<int>(from.size.width), target.getWidth() - x);
+    const int y1 = std::min(static_cast<int>(from.size.height), target.getHeight() - y);
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* s = source.getData() +
+                           (static_cast<size_t>(fromY + row) * source.getWidth() + fromX + x0) * 4;
+        uint8_t* d =
+            target.getData() + (static_cast<size_t>(y + row) * target.getWidth() + x + x0) * 4;
+        for (int column = x0; column < x1; ++column, s += 4, d += 4) {
+            const int sa = s[3] * tint.a / 255;
             if (sa == 0)
                 continue;
-            uint8_t* d = target.getData() + (static_cast<size_t>(ty) * target.getWidth() + tx) * 4;
+            const int r = s[0] * tint.r / 255;
+            const int g = s[1] * tint.g / 255;
+            const int b = s[2] * tint.b / 255;
+            if (d[3] == 0) {  // most pixels: nothing under them yet
+                d[0] = static_cast<uint8_t>(r);
+                d[1] = static_cast<uint8_t>(g);
+                d[2] = static_cast<uint8_t>(b);
+                d[3] = static_cast<uint8_t>(sa);
+                continue;
+            }
             const int da = d[3] * (255 - sa) / 255;
             const int a = sa + da;
-            const auto mix = [&](int sc, int dc) {
-                return static_cast<uint8_t>((sc * sa + dc * da) / a);
-            };
-            d[0] = mix(s.r * tint.r / 255, d[0]);
-            d[1] = mix(s.g * tint.g / 255, d[1]);
-            d[2] = mix(s.b * tint.b / 255, d[2]);
+            d[0] = static_cast<uint8_t>((r * sa + d[0] * da) / a);
+            d[1] = static_cast<uint8_t>((g * sa + d[1] * da) / a);
+            d[2] = static_cast<uint8_t>((b * sa + d[2] * da) / a);
             d[3] = static_cast<uint8_t>(a);
         }
     }
@@ -481,7 +500,7 @@ void Label::compose() {
     const auto opacityOf = [&](const Letter* letter) {
         return letter && letter->ownOpacity ? letter->getOpacity() : getOpacity();
     };
-    Image image;
+    Image& image = canvas_;
     image.initWithRawData(nullptr, width, height);
     bool inked = false;
     const auto put = [&](const Glyph& glyph, const Placed& placed, const Color4B& tint) {

@@ -23,6 +23,5 @@ size_t characterCount(const std::string& text);
 std::string truncate(const std::string& text, size_t maxCharacters);
 // The text without its last character.
 std::string dropLast(const std::string& text);
-void append(std::string& out, char32_t code);
 
 }  // namespace eng::utf8

@@ -145,12 +145,12 @@ TEST_F(EditBoxTest, TheWindowKeyboardReachesOnlyTheBoxBeingEdited) {
     EXPECT_EQ(box->getText(), "");
     tap(Vec2(300, 500));
     EXPECT_TRUE(EditBox::handleTextInput("一二"));
-    EXPECT_TRUE(EditBox::handleKey(8));     // Backspace
-    EXPECT_FALSE(EditBox::handleKey('a'));  // letters come as text, not keys
+    EXPECT_TRUE(EditBox::handleKey(eng::View::Key::Backspace));
+    EXPECT_FALSE(EditBox::handleKey(eng::View::Key::Other));  // letters come as text, not keys
     EXPECT_EQ(box->getText(), "一");
-    EXPECT_TRUE(EditBox::handleKey(13));  // Return ends editing
+    EXPECT_TRUE(EditBox::handleKey(eng::View::Key::Return));  // ends editing
     EXPECT_FALSE(box->isEditing());
-    EXPECT_FALSE(EditBox::handleKey(8));
+    EXPECT_FALSE(EditBox::handleKey(eng::View::Key::Backspace));
     EXPECT_EQ(box->getText(), "一");
 }
 

@@ -108,6 +108,32 @@ TEST_F(LabelTest, WrappingWidthBreaksChineseAnywhereAndLatinAtSpaces) {
     }
 }
 
+TEST_F(LabelTest, ClosingPunctuationNeverStartsALineNorOpeningEndsOne) {
+    const float glyph = make("一")->getContentSize().width;
+    struct Case {
+        const char* text;
+        int firstOfSecondLine;  // UTF-16 index
+    };
+    const Case cases[] = {
+        {"一二三，四", 2},  // "，" would start line 2: "三" goes with it
+        {"一二三。」四", 2},
+        {"一二「三四", 2},  // "「" would end line 1: it goes down with "三"
+        {"一二三四五", 3},  // plain text breaks where it overflows
+    };
+    for (const Case& c : cases) {
+        Label* label = make(c.text);
+        label->setMaxLineWidth(glyph * 3 + 1);
+        const float firstLine = label->getLetter(0)->getPosition().y;
+        for (int i = 0; i < label->getStringLength(); ++i) {
+            eng::Sprite* letter = label->getLetter(i);
+            if (!letter)
+                continue;
+            const bool below = letter->getPosition().y < firstLine - 10;
+            EXPECT_EQ(below, i >= c.firstOfSecondLine) << c.text << " letter " << i;
+        }
+    }
+}
+
 TEST_F(LabelTest, DimensionWidthWrapsAndBecomesTheContentWidth) {
     Label* label = Label::createWithTTF("一二三四五六七八九十", uitest::fontPath(), 30,
                                         Size(100, 0), TextHAlignment::Center);

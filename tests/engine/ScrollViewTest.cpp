@@ -170,3 +170,34 @@ TEST_F(ScrollViewTest, DrawingInsideIsClippedToTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlacedScrollViewTest : public uitest::SceneTest {};
+
+// The album's and the shop's placement: anchored at its middle top, at the top of the screen.
+TEST_F(PlacedScrollViewTest, AnchoredAtItsMiddleTopItScrollsAndClipsWhereItIsShown) {
+    ScrollView* view = ScrollView::create();
+    view->setContentSize(Size(600, 924));
+    view->setInnerContainerSize(Size(600, 1664));
+    view->setBounceEnabled(true);
+    view->setAnchorPoint(eng::anchor::MiddleTop);
+    view->setPosition(300, 1024);  // shows y 100 to 1024
+    root->addChild(view);
+    auto* band = uitest::solid(600, 40, eng::Color3B(255, 0, 0));
+    band->setPosition(300, 760);  // content y 740 to 780: shown at 740 - 740 + 100 = 100 to 140
+    view->addChild(band);
+    EXPECT_EQ(view->getInnerContainerPosition().y, -740);
+    EXPECT_EQ(pixelAt(300, 120), Color4B(255, 0, 0, 255));
+    frameRead = false;
+    drag(Vec2(300, 500), Vec2(300, 470));  // content down by 30: the band's top part is clipped
+    EXPECT_EQ(view->getInnerContainerPosition().y, -740 - 15);  // past the top end: half speed
+    stepFrames(10);
+    EXPECT_EQ(view->getInnerContainerPosition().y, -740);
+    drag(Vec2(300, 500), Vec2(300, 600));
+    EXPECT_EQ(view->getInnerContainerPosition().y, -640);
+    EXPECT_EQ(pixelAt(300, 220), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixelAt(300, 90), Color4B(0, 0, 0, 255));  // below the view
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/Label.h"
+#include "engine/View.h"
 #include "engine/Widget.h"
 
 namespace eng {
@@ -77,10 +78,10 @@ public:
     void insertText(const std::string& text);
     void deleteBackward();
     void pressReturn();
-    // The window's keyboard, for the box being edited: typed text, and SDL key codes (Backspace
-    // deletes, Return and keypad Enter press return). False when no box takes it.
+    // The window's keyboard, for the box being edited: typed text, and keys (Backspace deletes,
+    // Return presses return). False when no box takes it.
     static bool handleTextInput(const std::string& text);
-    static bool handleKey(int keycode);
+    static bool handleKey(View::Key key);
 
     void setContentSize(const Size& size) override;
     void onExit() override;

@@ -6,7 +6,9 @@
 //   It is the widest line by the lines' total height (line height times lines, plus the line
 //   spacing between lines); a dimension width or height, when set, replaces that side.
 // - "\n" breaks lines. A wrapping width (the dimension width, or setMaxLineWidth) breaks lines
-//   at spaces and between Chinese or Japanese characters; a word longer than the width is cut.
+//   at spaces and between Chinese or Japanese characters, but never before closing punctuation
+//   ("，", "。", "！", "」", ...) nor after opening punctuation; a word longer than the width is
+//   cut.
 // - The text is drawn in the label's colour and opacity, an outline below it when enabled.
 // - Letters: getLetter(i) is a sprite for the character at UTF-16 index i of the text ("\n"
 //   counted); characters without ink (spaces, line breaks) have none. A letter starts white and
@@ -159,6 +161,7 @@ private:
     std::vector<int> placedByUtf16_;       // UTF-16 index -> index in placed_, or -1
     std::vector<RefPtr<Letter>> letters_;  // by index in placed_, made on demand
     RefPtr<Texture2D> picture_;            // null when nothing shows
+    Image canvas_;                         // where the picture is composed, kept for its memory
     bool pictureStale_ = true;
 };
 
