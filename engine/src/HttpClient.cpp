@@ -14,8 +14,6 @@ struct HttpClient::Transfer {
     std::string url;
     std::vector<std::string> headers;
     HttpCallback callback;
-    std::weak_ptr<const void> owner;
-    bool hasOwner = false;
     long connectTimeout = 0;
     long transferTimeout = 0;
 
@@ -93,13 +91,16 @@ void HttpClient::get(const std::string& url, const std::vector<std::string>& hea
 
 void HttpClient::get(const std::string& url, const std::vector<std::string>& headers,
                      HttpCallback callback, std::weak_ptr<const void> owner) {
-    auto transfer = std::make_unique<Transfer>();
-    transfer->url = url;
-    transfer->headers = headers;
-    transfer->callback = std::move(callback);
-    transfer->owner = std::move(owner);
-    transfer->hasOwner = true;
-    send(std::move(transfer));
+    get(url, headers,
+        [url, callback = std::move(callback),
+         owner = std::move(owner)](const HttpResponse& response) {
+            if (owner.expired()) {
+                ENG_LOG_DEBUG("http: response to %s dropped: its owner is gone", url.c_str());
+                return;
+            }
+            if (callback)
+                callback(response);
+        });
 }
 
 void HttpClient::send(std::unique_ptr<Transfer> transfer) {
@@ -193,12 +194,7 @@ void HttpClient::finish(void* easy, int result) {
         ENG_LOG_DEBUG("http: GET %s failed: %s", t->url.c_str(), response->error.c_str());
     }
 
-    MainThreadQueue::post([url = t->url, callback = std::move(t->callback),
-                           owner = std::move(t->owner), hasOwner = t->hasOwner, response] {
-        if (hasOwner && owner.expired()) {
-            ENG_LOG_DEBUG("http: response to %s dropped: its owner is gone", url.c_str());
-            return;
-        }
+    MainThreadQueue::post([callback = std::move(t->callback), response] {
         if (callback)
             callback(*response);
     });

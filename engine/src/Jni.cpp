@@ -10,6 +10,13 @@
 #include <cstdint>
 #include <mutex>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The VM keeps its own allocations to the end of the process; LeakSanitizer is to judge ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\n";
+}
+#endif
+
 namespace eng {
 namespace {
 

@@ -12,9 +12,9 @@ namespace {
 class JavaVmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_TRUE(eng::Jni::createJavaVM(
-            SORVEL_TEST_JAVA_CLASSES,
-            {"-Dsorvel.answerDelayMs=0", "-Dsorvel.installed=jp.naver.line,twitter"}));
+        ASSERT_TRUE(eng::Jni::createJavaVM(SORVEL_TEST_JAVA_CLASSES,
+                                           {"-Xcheck:jni", "-Dsorvel.answerDelayMs=0",
+                                            "-Dsorvel.installed=jp.naver.line,twitter"}));
     }
 };
 
@@ -28,6 +28,12 @@ std::vector<std::u16string> javaCalls() {
     jclass standIn = env->FindClass("com/sorvel/engine/StandIn");
     jmethodID calls = env->GetStaticMethodID(standIn, "calls", "()[Ljava/lang/String;");
     auto array = static_cast<jobjectArray>(env->CallStaticObjectMethod(standIn, calls));
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        ADD_FAILURE() << "StandIn.calls() threw";
+        return out;
+    }
     for (jsize i = 0; i < env->GetArrayLength(array); ++i) {
         auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
         const jchar* units = env->GetStringChars(text, nullptr);
