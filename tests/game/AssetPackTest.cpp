@@ -632,6 +632,8 @@ TEST_F(AssetPack, OutingDialoguesHaveFacesChoicesAndABranchForEveryChoice) {
                 const ValueVector& select =
                     has(e, "select") ? e.at("select").asValueVector() : ValueVector{};
                 if (!select.empty()) {
+                    // Its words would be typed over the line before it, still on screen.
+                    EXPECT_EQ(text(e, "words"), "") << path;
                     choices = select.size();
                     for (const Value& c : select)
                         EXPECT_NE(text(c.asValueMap(), "text"), "") << path;

@@ -22,8 +22,6 @@ BOY_COLOURS = [(245, 130, 60), (60, 150, 205), (90, 200, 118)]
 BOY_NAMES = ["优马", "广人", "翔太"]
 
 WHITE = (255, 255, 255)
-CREAM = (250, 250, 240)
-BAND = (235, 232, 218)
 SKIN = (255, 224, 196)
 SKIN_SHADE = (240, 196, 164)
 GOLD = (250, 200, 60)
@@ -37,6 +35,17 @@ def font(size):
     if size not in _fonts:
         _fonts[size] = ImageFont.truetype(FONT_FILE, size)
     return _fonts[size]
+
+
+class Unit:
+    """Coordinates counted in units of `s` from a centre: u(x0, y0, x1, y1, ...) gives pixels,
+    as a flat tuple that boxes, polygons and lines all take."""
+
+    def __init__(self, cx, cy, s):
+        self.cx, self.cy, self.s = cx, cy, s
+
+    def __call__(self, *v):
+        return tuple((self.cx if i % 2 == 0 else self.cy) + x * self.s for i, x in enumerate(v))
 
 
 def canvas(size, fill=(0, 0, 0, 0)):

@@ -195,12 +195,11 @@ def draw_body(d, g, boy, costume, arms="stand", legs="stand"):
         d.rounded_rectangle(box, radius=r * 0.3, fill=(250, 250, 250), outline=D.GOLD,
                             width=max(2, int(r * 0.08)))
         d.rectangle((cx - r * 0.08, top, cx + r * 0.08, bottom), fill=D.GOLD)
-        for k, (sx, sy) in enumerate(((-0.45, 0.5), (0.45, 0.9), (-0.4, 1.35), (0.42, 1.5))):
+        for sx, sy in ((-0.45, 0.5), (0.45, 0.9), (-0.4, 1.35), (0.42, 1.5)):
             D.star(d, (cx + sx * r, top + sy * r), r * 0.16, c)
-        d.polygon([(cx - r * 0.3, top + r * 0.05), (cx, top + r * 0.18), (cx - r * 0.3, top + r * 0.32)],
-                  fill=c)
-        d.polygon([(cx + r * 0.3, top + r * 0.05), (cx, top + r * 0.18), (cx + r * 0.3, top + r * 0.32)],
-                  fill=c)
+        u = D.Unit(cx, top, r)
+        d.polygon(u(-0.3, 0.05, 0, 0.18, -0.3, 0.32), fill=c)  # bow tie
+        d.polygon(u(0.3, 0.05, 0, 0.18, 0.3, 0.32), fill=c)
     # Costume tag.
     size = max(10, int(r * 0.24))
     tx, ty = cx + tw * 0.55, bottom - r * 0.3
@@ -234,7 +233,8 @@ def _eye(d, x, y, s, kind, look=0.0):
     elif kind == "dizzy":
         for k in range(3):
             rr = s * (0.3 + 0.3 * k)
-            d.arc((x - rr, y - rr, x + rr, y + rr), 30 * k, 30 * k + 300, fill=dark, width=max(1, w // 2))
+            d.arc((x - rr, y - rr, x + rr, y + rr), 30 * k, 30 * k + 300, fill=dark,
+                  width=max(1, w // 2))
 
 
 def draw_face(d, g, expression, boy):
@@ -271,7 +271,8 @@ def draw_face(d, g, expression, boy):
         d.chord((cx - mw * 1.2, my - mw * 0.6, cx + mw * 1.2, my + mw * 0.9), 0, 180,
                 fill=(255, 255, 255), outline=dark, width=lw)
     elif mouth == "open_smile":
-        d.chord((cx - mw, my - mw * 0.5, cx + mw, my + mw), 0, 180, fill=red, outline=dark, width=lw)
+        d.chord((cx - mw, my - mw * 0.5, cx + mw, my + mw), 0, 180, fill=red, outline=dark,
+                width=lw)
     elif mouth == "laugh":
         d.chord((cx - mw * 1.3, my - mw * 0.7, cx + mw * 1.3, my + mw * 1.3), 0, 180, fill=red,
                 outline=dark, width=lw)
@@ -282,7 +283,8 @@ def draw_face(d, g, expression, boy):
     elif mouth == "frown":
         d.arc((cx - mw, my, cx + mw, my + mw * 1.2), 200, 340, fill=dark, width=lw)
     elif mouth == "flat":
-        d.line([(cx - mw * 0.6, my + mw * 0.2), (cx + mw * 0.6, my + mw * 0.2)], fill=dark, width=lw)
+        d.line([(cx - mw * 0.6, my + mw * 0.2), (cx + mw * 0.6, my + mw * 0.2)], fill=dark,
+               width=lw)
     elif mouth == "pout":
         d.arc((cx - mw * 0.5, my, cx + mw * 0.5, my + mw * 0.8), 200, 340, fill=dark, width=lw)
         _ellipse(d, cx + r * 0.55, cy + r * 0.4, r * 0.12, r * 0.1, D.lighter(D.FRIENDLY, 0.2))
@@ -377,7 +379,8 @@ def lesson_pose(size, boy, kind, frame):
     else:
         arms, legs, expression = "wave", "stand", FACES["face1"]
     fig = figure((int(w * 0.7), int(h * 0.92)), boy, 0, arms, legs, expression)
-    img.alpha_composite(fig, (int(w * 0.15), int(h * 0.04) - (8 if frame == 2 and kind == "dance" else 0)))
+    lift = 8 if frame == 2 and kind == "dance" else 0
+    img.alpha_composite(fig, (int(w * 0.15), int(h * 0.04) - lift))
     d = D.ImageDraw.Draw(img)
     g = Geometry(int(w * 0.7), int(h * 0.92))
     if kind == "sing":

@@ -32,10 +32,6 @@ def _tokens(text):
             i += 1
 
 
-def width(line):
-    return sum(w for _, w in _tokens(line))
-
-
 def _cut(tokens, limit):
     """Where to end the first line: near an even share of the text, after punctuation if near."""
     widths = [w for _, w in tokens]
@@ -72,8 +68,10 @@ def wrap(text, limit=17, max_lines=3):
 
 def _page(bgm=None, bg=None, name=None, number=None, chara=None, cos=None, words=None, voice=None,
           select=None, no=None):
+    if words is not None:
+        words = wrap(words)
     keys = [("bgm", bgm), ("bg", bg), ("name", name), ("charaNumber", number), ("chara", chara),
-            ("charaCos", cos), ("words", None if words is None else wrap(words)), ("voice", voice), ("select", select), ("no", no)]
+            ("charaCos", cos), ("words", words), ("voice", voice), ("select", select), ("no", no)]
     return {k: v for k, v in keys if v is not None}
 
 
@@ -123,9 +121,10 @@ def say(face, words, no=None):
     return _page(chara=face, words=words, no=no)
 
 
-def ask(words, *choices, face=""):
-    """The question entry: the player asks (or the boy, with a face) and the choices follow."""
-    return _page(chara=face, words=words, select=[{"text": c} for c in choices])
+def choices(*texts):
+    """The choice entry. It has no words: the player shows it over the window of the line before,
+    so the question is that line."""
+    return _page(chara="", select=[{"text": t} for t in texts])
 
 
 def answer(words, no=None):

@@ -1,6 +1,5 @@
 """Backgrounds: the room, the practice studio, the stage and the story places, each with a sign."""
 
-import math
 
 from . import draw as D
 
@@ -37,7 +36,7 @@ def room(size, variant=1):
     d.ellipse((w * 0.62, h * 0.25, w * 0.68, h * 0.3), fill=(250, 120, 100))
     d.rectangle((w * 0.74, h * 0.24, w * 0.8, h * 0.3), fill=(110, 170, 240))
     D.star(d, (w * 0.86, h * 0.27), 16, D.GOLD)
-    D.rounded(d, (w * 0.6, h * 0.08, w * 0.9, h * 0.22), 8, (255, 255, 255), outline=D.PINK, width=4)
+    D.rounded(d, (w * 0.6, h * 0.08, w * 0.9, h * 0.22), 8, D.WHITE, outline=D.PINK, width=4)
     d.text((w * 0.75, h * 0.15), "音乐节", font=D.font(28), fill=D.PINK, anchor="mm")
     # Rug.
     d.ellipse((w * 0.1, h * 0.72, w * 0.9, h * 0.9), fill=(250, 190, 200), outline=(240, 150, 170),
@@ -53,8 +52,8 @@ def studio(size, png=False):
     d.rectangle((0, h * 0.64, w, h), fill=(200, 160, 120))
     for x in range(0, w, 70):
         d.line([(x, h * 0.64), (x - 120, h)], fill=(180, 140, 100), width=3)
-    d.rectangle((w * 0.06, h * 0.14, w * 0.94, h * 0.58), fill=(210, 230, 245), outline=(170, 170, 190),
-                width=8)
+    d.rectangle((w * 0.06, h * 0.14, w * 0.94, h * 0.58), fill=(210, 230, 245),
+                outline=(170, 170, 190), width=8)
     for k in range(4):
         x = w * (0.2 + 0.2 * k)
         d.line([(x, h * 0.16), (x - 40, h * 0.56)], fill=(235, 245, 255), width=10)
@@ -121,8 +120,8 @@ def festival(size, night=False):
     for k in range(6):
         x = w * (k / 5)
         d.arc((x - w * 0.1, h * 0.18, x + w * 0.1, h * 0.3), 0, 180, fill=(120, 80, 60), width=3)
-        d.ellipse((x - 20, h * 0.27, x + 20, h * 0.33), fill=(255, 120, 90), outline=(255, 220, 120),
-                  width=3)
+        d.ellipse((x - 20, h * 0.27, x + 20, h * 0.33), fill=(255, 120, 90),
+                  outline=(255, 220, 120), width=3)
     D.rounded(d, (w * 0.15, h * 0.38, w * 0.85, h * 0.5), 16, D.PINK, outline=D.WHITE, width=5)
     d.text((w / 2, h * 0.44), "音乐节", font=D.font(64), fill=D.WHITE, anchor="mm")
     _sign(d, "音乐节会场" if not night else "夜晚", (18, h * 0.7))
@@ -161,7 +160,8 @@ def wechat_poster(size):
             corner = (x < 7 and y < 7) or (x > 17 and y < 7) or (x < 7 and y > 17)
             on = (seed >> 16) & 1
             if corner:
-                on = x in (0, 6, 18, 24) or y in (0, 6, 18, 24) or (2 <= x % 18 <= 4 and 2 <= y % 18 <= 4)
+                ring = x in (0, 6, 18, 24) or y in (0, 6, 18, 24)
+                on = ring or (2 <= x % 18 <= 4 and 2 <= y % 18 <= 4)
             if on:
                 d.rectangle((x0 + x * cell, y0 + y * cell, x0 + (x + 1) * cell - 1,
                              y0 + (y + 1) * cell - 1), fill=(40, 40, 40))

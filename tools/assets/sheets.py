@@ -21,11 +21,13 @@ def audio_button(size, what, level):
     c = colours[what]
     img = U.button(size, None, c if level else D.mix(c, D.GREY, 0.6))
     d = D.ImageDraw.Draw(img)
-    D.caption(d, (w / 2, h * 0.26), AUDIO_CAPTIONS[what], int(h * 0.2), D.WHITE, D.darker(c, 0.4), 2)
+    D.caption(d, (w / 2, h * 0.26), AUDIO_CAPTIONS[what], int(h * 0.2), D.WHITE, D.darker(c, 0.4),
+              2)
     for k in range(3):
         x = w * 0.25 + k * w * 0.2
         top = h * (0.62 - 0.08 * k)
-        d.rectangle((x, top, x + w * 0.12, h * 0.7), fill=D.WHITE if k < level else D.darker(c, 0.2))
+        lit = D.WHITE if k < level else D.darker(c, 0.2)
+        d.rectangle((x, top, x + w * 0.12, h * 0.7), fill=lit)
     D.caption(d, (w / 2, h * 0.83), LEVEL_WORDS[level], int(h * 0.14), D.WHITE, D.darker(c, 0.4), 1)
     return img
 
@@ -51,8 +53,8 @@ def attribute_button(size, word):
 
 
 def _levels(what):
-    return [("b_%s%02d.png" % (what, level), (160, 160), lambda s, w=what, l=level: audio_button(s, w, l))
-            for level in range(4)]
+    return [("b_%s%02d.png" % (what, level), (160, 160),
+             lambda s, w=what, lv=level: audio_button(s, w, lv)) for level in range(4)]
 
 
 SHEETS = {

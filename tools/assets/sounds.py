@@ -84,8 +84,6 @@ def noise(seconds, seed, decay=20.0, tone_mix=0.0, freq=200.0):
     return out
 
 
-# Music: (bpm, bars of 4 beats or 3, melody, bass, timbres, drums).
-# Notes are (midi or None, beats).
 def _seq(buf, notes, bpm, timbre, gain, release=0.08, vibrato=0.0):
     beat = 60.0 / bpm
     t = 0.0
@@ -118,6 +116,9 @@ def _drums(buf, pattern, bpm, length_beats, seed):
             buf.add(k * step, noise(0.05, seed + k, decay=80), 0.15)
 
 
+# Music tracks: tempo, length in beats, the melody as (midi note or None for a rest, beats), chords
+# of chord_beats each (their root an octave down is the bass), timbres, and an optional drum
+# pattern per half beat (k kick, s snare, h hi-hat, - rest). The melodies fill the length exactly.
 MUSIC = {
     "bgm/01story.mp3": dict(bpm=80, beats=8, timbre="sine", melody=[
         (72, 1), (74, 0.5), (76, 0.5), (77, 1), (76, 1), (74, 1.5), (72, 0.5), (69, 1), (72, 1)],
@@ -131,7 +132,7 @@ MUSIC = {
         pad="triangle", drums="k-h-s-h-"),
     "bgm/03lesson.mp3": dict(bpm=120, beats=16, timbre="triangle", melody=[
         (67, 0.5), (67, 0.5), (69, 1), (67, 1), (72, 1), (71, 2), (67, 0.5), (67, 0.5), (69, 1),
-        (67, 1), (74, 1), (72, 2), (None, 1), (72, 1), (71, 1)],
+        (67, 1), (74, 1), (72, 2), (None, 1), (72, 1), (71, 1), (None, 1)],
         chords=[(48, 55, 64), (55, 59, 62), (53, 57, 60), (48, 52, 55)], chord_beats=4,
         pad="sine", drums="k-h-k-h-s-h-k-h-"),
     "bgm/04main.mp3": dict(bpm=110, beats=16, timbre="organ", melody=[
@@ -160,15 +161,15 @@ MUSIC = {
 }
 
 
-def music(spec):
-    beat = 60.0 / spec["bpm"]
-    buf = Buffer(spec["beats"] * beat)
-    _seq(buf, spec["melody"], spec["bpm"], spec["timbre"], 0.5, vibrato=0.5)
-    _chords(buf, spec["chords"], spec["bpm"], spec["pad"], 0.12, spec["chord_beats"])
-    bass = [(chord[0] - 12, spec["chord_beats"]) for chord in spec["chords"]]
-    _seq(buf, bass, spec["bpm"], "triangle", 0.35, release=0.15)
-    if "drums" in spec:
-        _drums(buf, spec["drums"], spec["bpm"], spec["beats"], 7)
+def music(track):
+    beat = 60.0 / track["bpm"]
+    buf = Buffer(track["beats"] * beat)
+    _seq(buf, track["melody"], track["bpm"], track["timbre"], 0.5, vibrato=0.5)
+    _chords(buf, track["chords"], track["bpm"], track["pad"], 0.12, track["chord_beats"])
+    bass = [(chord[0] - 12, track["chord_beats"]) for chord in track["chords"]]
+    _seq(buf, bass, track["bpm"], "triangle", 0.35, release=0.15)
+    if "drums" in track:
+        _drums(buf, track["drums"], track["bpm"], track["beats"], 7)
     return buf
 
 
@@ -230,7 +231,8 @@ def voice(boy, clip):
     rng = random.Random(boy * 1000 + clip)
     base = BOY_PITCH[boy]
     if clip in (0, 1):
-        syllables = [(1.0, 0.18, 0), (1.25, 0.26, 1)] if clip == 0 else [(1.25, 0.18, 2), (1.0, 0.26, 3)]
+        rising, falling = [(1.0, 0.18, 0), (1.25, 0.26, 1)], [(1.25, 0.18, 2), (1.0, 0.26, 3)]
+        syllables = rising if clip == 0 else falling
     else:
         syllables = [(rng.uniform(0.85, 1.35), rng.uniform(0.09, 0.2), rng.randrange(4))
                      for _ in range(2 + clip % 5)]

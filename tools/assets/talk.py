@@ -5,7 +5,7 @@ Balloon lines ("toy%02d", mood 1 bad to 4 great) are short, the balloon is small
 boy is his call of the player, which the game swaps for 01 when the player chose the other word.
 """
 
-from .scenario import answer, ask, say, wrap
+from .scenario import answer, choices, say, wrap
 
 YUUMA, HIROTO, KANATA = 0, 1, 2
 
@@ -111,15 +111,14 @@ NADE = {
 }
 
 
-def _outing(intro, question, choices, branches, outro=()):
-    """One dialogue: opening lines, the question with its choices, one line run per branch."""
-    pages = list(intro) + [ask(question, *choices)]
+def _outing(intro, question, options, branches):
+    """One dialogue: opening lines, the player's question and its choices, a run per branch."""
+    pages = list(intro) + [answer(question), choices(*options)]
     for no, lines in enumerate(branches, start=1):
         for k, (face, words) in enumerate(lines):
             # Only a branch's first line names its number; the others carry it over.
             pages.append(say(face, words, no if k == 0 else None) if face
                          else answer(words, no if k == 0 else None))
-    pages += [say(face, words) if face else answer(words) for face, words in outro]
     return pages
 
 
@@ -210,7 +209,8 @@ def files():
     for b in (YUUMA, HIROTO, KANATA):
         for mood, lines in BALLOON[b].items():
             # The balloon holds two lines of 10 characters.
-            out["scenario/%d/toy%02d.plist" % (b, mood)] = [{"words": wrap(w, 10, 2)} for w in lines]
+            path = "scenario/%d/toy%02d.plist" % (b, mood)
+            out[path] = [{"words": wrap(w, 10, 2)} for w in lines]
         out["scenario/%d/tap.plist" % b] = _list(TAP[b])
         for level, lines in NADE[b].items():
             out["scenario/%d/nade%02d.plist" % (b, level)] = _list(lines)

@@ -59,12 +59,13 @@ def _symbol(d, symbol, cx, cy, s):
             d.line([(cx, cy), (cx + s * 1.05 * math.cos(a), cy + s * 1.05 * math.sin(a))],
                    fill=white, width=int(s * 0.45))
         d.ellipse((cx - s * 0.8, cy - s * 0.8, cx + s * 0.8, cy + s * 0.8), fill=white)
-        d.ellipse((cx - s * 0.32, cy - s * 0.32, cx + s * 0.32, cy + s * 0.32), fill=(150, 150, 150))
+        d.ellipse((cx - s * 0.32, cy - s * 0.32, cx + s * 0.32, cy + s * 0.32), fill=D.GREY)
     elif symbol == "share":
         pts = [(cx + s * 0.8, cy - s * 0.8), (cx - s * 0.8, cy), (cx + s * 0.8, cy + s * 0.8)]
         d.line(pts, fill=white, width=int(s * 0.22))
         for p in pts:
-            d.ellipse((p[0] - s * 0.32, p[1] - s * 0.32, p[0] + s * 0.32, p[1] + s * 0.32), fill=white)
+            d.ellipse((p[0] - s * 0.32, p[1] - s * 0.32, p[0] + s * 0.32, p[1] + s * 0.32),
+                      fill=white)
     elif symbol == "close":
         w = int(s * 0.4)
         d.line([(cx - s, cy - s), (cx + s, cy + s)], fill=white, width=w)
@@ -121,7 +122,8 @@ def plate(size, colour):
                (0, h * 0.95)], fill=D.darker(c, 0.2))
     d.polygon([(w, h * 0.25), (w * 0.88, h * 0.25), (w * 0.88, h * 0.95), (w * 0.95, h * 0.75),
                (w, h * 0.95)], fill=D.darker(c, 0.2))
-    D.rounded(d, (w * 0.08, 2, w * 0.92, h - 6), (h - 8) // 2, c, outline=D.lighter(c, 0.6), width=3)
+    D.rounded(d, (w * 0.08, 2, w * 0.92, h - 6), (h - 8) // 2, c, outline=D.lighter(c, 0.6),
+              width=3)
     return img
 
 
