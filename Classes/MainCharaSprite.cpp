@@ -24,12 +24,17 @@ const eng::Color3B kDimColor{200, 200, 200};
 
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* pattern, ...) {
-    char buf[256];
     va_list args;
     va_start(args, pattern);
-    std::vsnprintf(buf, sizeof buf, pattern, args);
+    va_list again;
+    va_copy(again, args);
+    int length = std::vsnprintf(nullptr, 0, pattern, args);
     va_end(args);
-    return buf;
+    std::string out(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(&out[0], out.size() + 1, pattern, again);
+    va_end(again);
+    return out;
 }
 
 }  // namespace
