@@ -4,8 +4,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Types.h"
+#include "engine/Value.h"
 
 namespace Config {
 
@@ -27,6 +29,27 @@ struct CharaData {
     int nowCostume = 0;     // costume worn
 };
 
+// One page of a story as a scenario file holds it. The integers have defined defaults; the page
+// reader sets all three on every page it reads.
+struct ScenarioData {
+    std::string bgm;          // music file; "" keeps the music that plays
+    std::string bg;           // "img/" + bg + ".jpg", or "black", or "white"; "" keeps the picture
+    std::string name;         // speaker name
+    int charaNumber = 0;      // 1 to 3: boy 0 to 2; 0 or less: chara is a plain picture
+    std::string chara;        // face key, picture stem, "delete" or "friendly_max"; "" keeps it
+    int charaCos = -1;        // costume; negative: the one the boy wears
+    std::string words;        // the line typed out
+    std::string voice;        // clip file name under "voice/"
+    eng::ValueVector select;  // choices of a question page: dictionaries with "text"
+    int no = 0;               // branch number, counted from 1
+};
+
+// The pages of the scenario file `path`, in file order. A page without "charaNumber" gets
+// `defaultChara` + 1; a page without "no" keeps the branch of the page before it in the file
+// (0 on a first page). A missing file, or one whose root is not an array, holds no pages; an
+// element that is not a dictionary reads as a page without keys (and is logged).
+std::vector<ScenarioData> readScenarioPages(const std::string& path, int defaultChara);
+
 // --- Enums ---------------------------------------------------------------------------------------
 
 // The three usable items; at most 9 of each are owned. The enums hold any int, so a stray value
@@ -46,6 +69,11 @@ enum kTag : int {
 };
 
 }  // namespace Config
+
+// --- Node tags shared by every screen (a node's tag is also its z-order) -------------------------
+
+constexpr int kTagSmallLayer = 64;     // a popup on the screen that opened it
+constexpr int kTagSmallLayerSub = 65;  // a popup over another popup or over a full-screen layer
 
 // The gains of one lesson (DataManager::getLessonPt).
 struct LessonPt {

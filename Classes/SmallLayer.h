@@ -1,0 +1,58 @@
+// SmallLayer: the modal popup base of the whole game, and the window frame every popup window
+// is drawn with.
+//
+// The popup is a black colour layer at alpha 90 over the design area. Its touch listener, bound
+// to its place in the scene graph, claims and swallows every touch while the popup is in the
+// running scene, so only nodes drawn above it (its own windows and buttons among them) can be
+// touched. Openers place it at the visible origin and add it at kTagSmallLayer or
+// kTagSmallLayerSub (Config.h); windows close by removing that tag from the popup's parent.
+//
+// The window frame is built step by step with the static helpers below, one per step, in
+// popup coordinates (origin at the visible origin). A helper whose picture or font can't be
+// loaded yields null, and the placing helpers pass over null nodes. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/Scale9Sprite.h"
+#include "engine/Sprite.h"
+
+class SmallLayer : public eng::LayerColor {
+public:
+    static SmallLayer* create();
+    bool init() override;
+
+    // --- The window frame -----------------------------------------------------------------------
+    static constexpr float kFrameWidth = 560;
+    using ButtonAction = std::function<void(eng::MenuItem* sender)>;
+
+    // Frame: the nine-slice window of `height` (and `width`), centred on the visible area. The
+    // caller adds it (to the popup, with its own tag and name where a window needs them).
+    static eng::Scale9Sprite* createFrame(float height, float width = kFrameWidth);
+    // Title plate: centred on the top edge of `frame`, added to `parent`, which is the frame
+    // itself or the frame's parent. A tag of -1 adds it untagged; any other is also its z-order.
+    static eng::Sprite* addTitlePlate(eng::Node* parent, const eng::Node* frame, int tag = -1);
+    // Title: the window's title on the plate, a child of the plate's parent.
+    static eng::Label* addTitle(const eng::Node* plate, const std::string& title, int tag = -1);
+    // Body text: wrapped and centred under `picture` (a child of `frame`), 10 below its bottom.
+    static eng::Label* addBodyText(eng::Node* frame, const eng::Node* picture,
+                                   const std::string& text);
+    // Button: a menu item of `picture`, pressed in grey at 0.95; a press plays `sound`, then
+    // runs `action` with the item.
+    static eng::MenuItemSprite* createButton(const std::string& picture, const std::string& sound,
+                                             ButtonAction action);
+    // Buttons: one menu at (0, 0) holding the window's buttons, added to `frame`.
+    static eng::Menu* addButtonMenu(eng::Node* frame, const std::vector<eng::MenuItem*>& buttons);
+    // Two buttons: decline and accept side by side, 20 apart, centred 20 under `text`.
+    static void placeButtonPair(eng::Node* decline, eng::Node* accept, const eng::Node* text);
+    // One button: its top centred `gap` under the lowest element `above`.
+    static void placeButtonUnder(eng::Node* button, const eng::Node* above, float gap = 10);
+
+private:
+    SmallLayer() = default;
+};
