@@ -6,6 +6,7 @@
 
 #include "JavaHost.h"
 #include "Options.h"
+#include "PreviewScene.h"
 #include "Window.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -56,9 +57,9 @@ int run(const Options& options, Window& window) {
     return 0;
 }
 
-// Until the game's start-up exists the program runs an empty scene.
+// Until the game's start-up exists the program shows the preview scene.
 void startGame() {
-    eng::Director::getInstance()->runWithScene(eng::Scene::create());
+    eng::Director::getInstance()->runWithScene(desktop::createPreviewScene());
 }
 
 }  // namespace

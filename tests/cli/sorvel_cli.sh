@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The sorvel program's settings and headless run: each case gives arguments and environment, and
-# expects an exit status and, for errors, one line on stderr that names the setting.
+# expects an exit status and a fragment of stderr; an error is one line that names the setting.
 set -u
 sorvel=$1
 tmp=$(mktemp -d)
@@ -25,7 +25,7 @@ check() {
     [ "$status" -eq "$want" ] || ok=0
     if [ -n "$fragment" ]; then
         [[ "$err" == *"$fragment"* ]] || ok=0
-        [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || ok=0
+        [ "$want" -eq 0 ] || [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || ok=0
     fi
     if [ $ok -eq 1 ]; then
         passed=$((passed + 1))
