@@ -11,6 +11,7 @@
 
 #include "AudioRecorder.h"
 #include "Harness.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -141,22 +142,15 @@ protected:
         writeWav(tone_, 0.5);
         writeWav(longTone_, 30.0);
         dir_.write("noise.mp3", "this is not a sound");
-        eng::setLogSink([this](const eng::LogLine& line) {
-            if (line.level == eng::LogLevel::Warn)
-                warnings_.push_back(line.text);
-        });
+        log_.clear();  // only what the test itself does
     }
-    void TearDown() override { eng::setLogSink({}); }
-    int warningsAbout(const std::string& name) const {
-        int n = 0;
-        for (const std::string& w : warnings_)
-            n += w.find(name) != std::string::npos;
-        return n;
+    size_t warningsAbout(const std::string& name) const {
+        return log_.count(name, eng::LogLevel::Warn);
     }
 
-    TempDir dir_;
+    testkit::TempDir dir_;
     std::string tone_, longTone_;
-    std::vector<std::string> warnings_;
+    testkit::LogCapture log_;
 };
 
 TEST_F(SdlAudio, MusicPausesResumesAndPlaysAgainAfterStop) {
@@ -175,7 +169,7 @@ TEST_F(SdlAudio, MusicPausesResumesAndPlaysAgainAfterStop) {
     audio.pauseMusic();
     audio.playMusic(tone_);  // a new start is not left paused
     EXPECT_TRUE(audio.isMusicPlaying());
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(log_.count(eng::LogLevel::Warn), 0u);
 }
 
 TEST_F(SdlAudio, MissingMusicStopsTheOldOneAndWarnsOncePerName) {
@@ -186,7 +180,7 @@ TEST_F(SdlAudio, MissingMusicStopsTheOldOneAndWarnsOncePerName) {
     EXPECT_FALSE(audio.isMusicPlaying());
     audio.playMusic(missing);
     audio.preloadMusic(missing);
-    EXPECT_EQ(warningsAbout("absent.mp3"), 1);
+    EXPECT_EQ(warningsAbout("absent.mp3"), 1u);
 }
 
 TEST_F(SdlAudio, UnplayableEffectsAnswerZeroAndWarnOncePerName) {
@@ -196,7 +190,7 @@ TEST_F(SdlAudio, UnplayableEffectsAnswerZeroAndWarnOncePerName) {
         EXPECT_EQ(audio.playEffect(path), 0u) << name;
         audio.preloadEffect(path);
         EXPECT_EQ(audio.playEffect(path), 0u) << name;
-        EXPECT_EQ(warningsAbout(name), 1) << name;
+        EXPECT_EQ(warningsAbout(name), 1u) << name;
     }
     audio.stopEffect(0);  // harmless
 }
@@ -243,25 +237,20 @@ TEST_F(SdlAudio, UnloadStopsEveryChannelPlayingTheEffect) {
     while (again <= started && audio.playEffect(tone_) != 0)
         ++again;
     EXPECT_EQ(again, started);
-    EXPECT_TRUE(warnings_.empty());
+    EXPECT_EQ(log_.count(eng::LogLevel::Warn), 0u);
 }
 
 TEST(SdlAudioDevice, FallsBackToTheDummyDriverWhenTheDeviceWillNotOpen) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     eng::Audio::useBackend(nullptr);  // the next use opens the device afresh
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const eng::LogLine& line) { lines.push_back(line.text); });
-    TempDir dir;
+    testkit::LogCapture log;
+    testkit::TempDir dir;
     const std::string tone = dir / "tone.wav";
     writeWav(tone, 0.5);
 
     eng::Audio::getInstance().playMusic(tone);
     EXPECT_TRUE(eng::Audio::getInstance().isMusicPlaying());
-    bool saidDummy = false;
-    for (const std::string& line : lines)
-        saidDummy |= line.find("dummy") != std::string::npos;
-    EXPECT_TRUE(saidDummy);
-    eng::setLogSink({});
+    EXPECT_TRUE(log.contains("dummy"));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
         EXPECT_NE(button, nullptr);
         button->setPosition(300, 500);
         button->addTouchEventListener([this](Widget*, Type type) { events.push_back(type); });
-        root->addChild(button);
+        layer->addChild(button);
         return button;
     }
 
@@ -51,9 +51,9 @@ TEST_F(ButtonTest, ContentSizeIsTheNormalPictureAndAMissingOneFails) {
     Button* button = make();
     EXPECT_EQ(button->getContentSize(), eng::Size(40, 20));
     EXPECT_TRUE(button->isTouchEnabled());
-    LogCapture log;
+    harness.clearLog();
     EXPECT_EQ(Button::create("img/absent.png"), nullptr);
-    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "img/absent.png"));
+    EXPECT_TRUE(harness.logged("img/absent.png", eng::LogLevel::Warn));
     // Empty names are no pictures, not failures.
     EXPECT_NE(Button::create("img/dummy.png", "", ""), nullptr);
 }
@@ -70,12 +70,12 @@ TEST_F(ButtonTest, ATapReportsBeganThenEndedAndADragOffReportsCancelled) {
     EXPECT_EQ(events, std::vector<Type>({Type::Began, Type::Moved, Type::Moved, Type::Cancelled}));
     events.clear();
     press(Vec2(300, 500));
-    input().handleTouchCancelled(0, Vec2(300, 500));
+    harness.touchCancel(Vec2(300, 500));
     EXPECT_EQ(events, std::vector<Type>({Type::Began, Type::Cancelled}));
 }
 
 TEST_F(ButtonTest, OpacityZeroStillTakesTouchesButHiddenOrDisabledDoesNot) {
-    uitest::Floor floor(root);
+    uitest::Floor floor(layer);
     Button* button = make();
     struct Case {
         const char* what;
@@ -103,7 +103,7 @@ TEST_F(ButtonTest, OpacityZeroStillTakesTouchesButHiddenOrDisabledDoesNot) {
 }
 
 TEST_F(ButtonTest, SwallowingDecidesWhetherNodesBelowSeeTheTouch) {
-    uitest::Floor floor(root);
+    uitest::Floor floor(layer);
     Button* button = make();
     tap(Vec2(300, 500));
     EXPECT_EQ(floor.began, 0);

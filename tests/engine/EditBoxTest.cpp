@@ -33,7 +33,7 @@ protected:
         box->setMaxLength(5);
         box->setPlaceHolder("哥哥");
         box->setPosition(300, 500);
-        root->addChild(box);
+        layer->addChild(box);
     }
     void TearDown() override {
         if (box)

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 
 using eng::FileUtils;
@@ -23,7 +24,7 @@ namespace {
 class Files : public ::testing::Test {
 protected:
     FileUtils& files = FileUtils::getInstance();
-    TempDir dir;
+    testkit::TempDir dir;
     std::string error;
 };
 
@@ -47,7 +48,7 @@ TEST_F(Files, RelativeDirectoriesBecomeAbsolute) {
 
 TEST_F(Files, UnusableDirectoriesAreReported) {
     dir.write("file", "x");
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_FALSE(files.setWritablePath(dir / "file"));
     EXPECT_FALSE(files.setWritablePath(dir / "file/sub"));
     EXPECT_FALSE(files.setWritablePath(""));
@@ -131,9 +132,9 @@ TEST_F(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
 
 struct FailingWrite {
     const char* what;
-    const char* target;               // inside the test directory
-    void (*prepare)(const TempDir&);  // puts something in the way
-    const char* reason;               // part of the error text
+    const char* target;                        // inside the test directory
+    void (*prepare)(const testkit::TempDir&);  // puts something in the way
+    const char* reason;                        // part of the error text
 };
 
 // Keeps the case readable in test listings.
@@ -145,15 +146,15 @@ class AtomicWriteFailure : public ::testing::TestWithParam<FailingWrite> {};
 
 TEST_P(AtomicWriteFailure, LeavesTheOldFileUntouched) {
     const FailingWrite& w = GetParam();
-    TempDir dir;
+    testkit::TempDir dir;
     dir.write("data.plist", "old contents");
     w.prepare(dir);
-    LogCapture log;
+    testkit::LogCapture log;
     std::string error;
     const std::string target = dir / w.target;
     EXPECT_FALSE(FileUtils::getInstance().writeFileAtomic(target, "new contents", 12, &error));
     EXPECT_NE(error.find(w.reason), std::string::npos) << error;
-    EXPECT_TRUE(log.contains(LogLevel::Warn, error));
+    EXPECT_TRUE(log.contains(error, LogLevel::Warn));
     EXPECT_EQ(dir.read("data.plist"), "old contents");
     EXPECT_FALSE(fs::is_regular_file(target + ".tmp"));
 
@@ -165,20 +166,24 @@ TEST_P(AtomicWriteFailure, LeavesTheOldFileUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AtomicWriteFailure,
-    ::testing::Values(
-        FailingWrite{"directory_at_temporary_path", "data.plist",
-                     [](const TempDir& d) { fs::create_directories(d / "data.plist.tmp/sub"); },
-                     "cannot create"},
-        FailingWrite{"directory_at_target", "save/data.plist",
-                     [](const TempDir& d) {
-                         fs::create_directories(d / "save/data.plist");
-                         d.write("save/data.plist/keep", "x");
-                     },
-                     "Is a directory"},
-        FailingWrite{"parent_is_a_file", "blocker/data.plist",
-                     [](const TempDir& d) { d.write("blocker", "a file"); }, "Not a directory"},
-        FailingWrite{"parent_missing", "absent/data.plist", [](const TempDir&) {}, "No such file"},
-        FailingWrite{"directory_path", "", [](const TempDir&) {}, "not an absolute file path"}),
+    ::testing::Values(FailingWrite{"directory_at_temporary_path", "data.plist",
+                                   [](const testkit::TempDir& d) {
+                                       fs::create_directories(d / "data.plist.tmp/sub");
+                                   },
+                                   "cannot create"},
+                      FailingWrite{"directory_at_target", "save/data.plist",
+                                   [](const testkit::TempDir& d) {
+                                       fs::create_directories(d / "save/data.plist");
+                                       d.write("save/data.plist/keep", "x");
+                                   },
+                                   "Is a directory"},
+                      FailingWrite{"parent_is_a_file", "blocker/data.plist",
+                                   [](const testkit::TempDir& d) { d.write("blocker", "a file"); },
+                                   "Not a directory"},
+                      FailingWrite{"parent_missing", "absent/data.plist",
+                                   [](const testkit::TempDir&) {}, "No such file"},
+                      FailingWrite{"directory_path", "", [](const testkit::TempDir&) {},
+                                   "not an absolute file path"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Files, RelativeTargetIsRefused) {

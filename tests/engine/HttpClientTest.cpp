@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
+#include "LogCapture.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/Lifeline.h"
@@ -328,7 +328,7 @@ TEST(HttpClient, CopiedLifelineDoesNotKeepTheOriginalAlive) {
 TEST(HttpClient, HeaderLineWithALineBreakIsDropped) {
     TestServer server({{"/x", {200, "ok"}}});
     eng::HttpClient client;
-    LogCapture log;
+    testkit::LogCapture log;
     auto answer = fetch(client, server.url("/x"),
                         {"X-Good: 1", "X-Bad: a\r\nX-Injected: b", "X-Also-Bad: c\n"});
     ASSERT_TRUE(stepFramesUntil([&] { return answer->has_value(); }));
@@ -337,7 +337,7 @@ TEST(HttpClient, HeaderLineWithALineBreakIsDropped) {
     EXPECT_NE(request.find("\r\nX-Good: 1\r\n"), std::string::npos);
     EXPECT_EQ(request.find("X-Injected"), std::string::npos);
     EXPECT_EQ(request.find("X-Also-Bad"), std::string::npos);
-    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "line break"));
+    EXPECT_TRUE(log.contains("line break", eng::LogLevel::Warn));
 }
 
 TEST(HttpClient, TransferThatOutlastsItsTimeOutFails) {

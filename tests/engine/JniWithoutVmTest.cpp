@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LogCapture.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 
@@ -10,11 +11,7 @@ namespace {
 
 // An engine test process never starts a VM: every call is skipped as if Java lacked the method.
 TEST(JniWithoutVm, EveryCallIsSkippedWithAWarningAndAnswersFalse) {
-    std::vector<std::string> warnings;
-    eng::setLogSink([&](const eng::LogLine& line) {
-        if (line.level == eng::LogLevel::Warn)
-            warnings.push_back(line.text);
-    });
+    testkit::LogCapture log;
     EXPECT_FALSE(eng::Jni::hasJavaVM());
     EXPECT_EQ(eng::Jni::getEnv(), nullptr);
     EXPECT_FALSE(eng::Jni::callStaticVoidMethod("com/sorvel/app/MainActivity", "QuibCallJava",
@@ -24,7 +21,10 @@ TEST(JniWithoutVm, EveryCallIsSkippedWithAWarningAndAnswersFalse) {
     EXPECT_FALSE(
         eng::Jni::hasStaticMethod("com/sorvel/engine/EngineActivity", "isAdfurikun", "()Z"));
     EXPECT_FALSE(eng::Jni::registerNatives("com/sorvel/app/MainActivity", {}));
-    eng::setLogSink({});
+    std::vector<std::string> warnings;
+    for (const eng::LogLine& line : log.lines())
+        if (line.level == eng::LogLevel::Warn)
+            warnings.push_back(line.text);
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_NE(warnings[0].find("QuibCallJava"), std::string::npos);
     EXPECT_NE(warnings[1].find("isAdfurikun"), std::string::npos);

@@ -29,14 +29,14 @@ protected:
 
 TEST_F(LabelTest, MissingOrRejectedFontYieldsNullWithOneWarningPerFile) {
     dir.write("notafont.otf", "this is not a font");
-    LogCapture log;
+    harness.clearLog();
     EXPECT_EQ(Label::createWithTTF(TTFConfig(dir / "absent.otf", 30), "x"), nullptr);
     EXPECT_EQ(Label::createWithTTF(TTFConfig(dir / "absent.otf", 20), "y"), nullptr);
     EXPECT_EQ(Label::createWithTTF("x", dir / "notafont.otf", 30), nullptr);
     EXPECT_EQ(Label::createWithTTF("x", "notafont.otf", 30), nullptr);  // asset-relative
-    EXPECT_EQ(log.count(eng::LogLevel::Warn), 2u);
-    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "absent.otf"));
-    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "notafont.otf"));
+    EXPECT_EQ(harness.countLogged(eng::LogLevel::Warn), 2u);
+    EXPECT_TRUE(harness.logged("absent.otf", eng::LogLevel::Warn));
+    EXPECT_TRUE(harness.logged("notafont.otf", eng::LogLevel::Warn));
 }
 
 TEST_F(LabelTest, KindsAndSystemFontSize) {
@@ -256,7 +256,7 @@ TEST_F(LabelFrameTest, TextIsDrawnInTheLabelsColourInsideItsBox) {
     Label* label = make("一二三", 40);
     label->setColor(Color3B(255, 0, 0));
     label->setPosition(300, 500);
-    root->addChild(label);
+    layer->addChild(label);
     const Size size = label->getContentSize();
     const Box box = inkBox(200, 400, 400, 600);
     ASSERT_FALSE(box.empty());
@@ -279,7 +279,7 @@ TEST_F(LabelFrameTest, AtOpacityZeroOnlyLettersGivenAnOpacityShowInTheirColour) 
     label->getLetter(1)->setOpacity(255);               // revealed in the label's colour
     label->getLetter(2)->setColor(Color3B(0, 255, 0));  // coloured and revealed
     label->getLetter(2)->setOpacity(255);
-    root->addChild(label);
+    layer->addChild(label);
 
     const int h = static_cast<int>(label->getContentSize().height);
     const int third = static_cast<int>(label->getContentSize().width / 3);
@@ -299,7 +299,7 @@ TEST_F(LabelFrameTest, ChangesAfterAFrameShowInTheNextOne) {
     label->setAnchorPoint(eng::anchor::BottomLeft);
     label->setPosition(100, 500);
     label->setOpacity(0);
-    root->addChild(label);
+    layer->addChild(label);
     const int h = static_cast<int>(label->getContentSize().height);
     const int half = static_cast<int>(label->getContentSize().width / 2);
     const auto redraw = [&] { frameRead = false; };
@@ -326,12 +326,12 @@ TEST_F(LabelFrameTest, ALetterKeptPastItsTextOrItsLabelIsHarmless) {
     eng::RefPtr<eng::Sprite> kept;
     {
         Label* label = make("一二", 40);
-        root->addChild(label);
+        layer->addChild(label);
         kept = label->getLetter(0);
         label->setString("三");  // the old letter is no longer the label's
         kept->setColor(Color3B::RED);
         renderFrame();
-        root->removeAllChildren();
+        layer->removeAllChildren();
         stepFrames(1);  // the label goes
     }
     kept->setOpacity(10);
@@ -347,13 +347,13 @@ TEST_F(LabelFrameTest, HorizontalAlignmentPlacesShortLinesInTheBox) {
                           {TextHAlignment::Center, 300},
                           {TextHAlignment::Right, 450 - 20}};
     for (const Case& c : cases) {
-        root->removeAllChildren();
+        layer->removeAllChildren();
         frameRead = false;
         Label* label =
             Label::createWithTTF("一", uitest::fontPath(), 40, Size(300, 0), c.alignment);
         label->setAnchorPoint(eng::anchor::BottomLeft);
         label->setPosition(150, 500);
-        root->addChild(label);
+        layer->addChild(label);
         const Box box = inkBox(100, 480, 500, 560);
         ASSERT_FALSE(box.empty());
         EXPECT_NEAR((box.minX + box.maxX) / 2.0, c.expectedCentre, 4)
@@ -366,7 +366,7 @@ TEST_F(LabelFrameTest, OutlineIsDrawnAroundTheText) {
     label->setColor(Color3B::WHITE);
     label->enableOutline(Color4B(0, 0, 255, 255), 3);
     label->setPosition(300, 500);
-    root->addChild(label);
+    layer->addChild(label);
     const Box box = inkBox(250, 450, 350, 550);
     ASSERT_FALSE(box.empty());
     // The stroke of "一" is a few pixels high; its outline shows blue above and below it.
@@ -409,17 +409,17 @@ TEST_F(CharMapTest, EachCharacterTakesOneCellAndColonShowsTheCellAfterNine) {
     EXPECT_NE(label->getLetter(0), nullptr);
     label->setAnchorPoint(eng::anchor::BottomLeft);
     label->setPosition(100, 100);
-    root->addChild(label);
+    layer->addChild(label);
     EXPECT_EQ(pixelAt(112, 112).r, 220);  // ":" is cell 10
     EXPECT_EQ(pixelAt(137, 112).r, 200);  // "9"
     EXPECT_EQ(pixelAt(162, 112).r, 20);   // "0"
 }
 
 TEST_F(CharMapTest, AMissingPictureOrABadCellSizeYieldsNull) {
-    LogCapture log;
+    harness.clearLog();
     EXPECT_EQ(eng::Label::createWithCharMap("absent.png", 25, 25, '0'), nullptr);
     EXPECT_EQ(eng::Label::createWithCharMap("number.png", 0, 25, '0'), nullptr);
-    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "absent.png"));
+    EXPECT_TRUE(harness.logged("absent.png", eng::LogLevel::Warn));
 }
 
 }  // namespace

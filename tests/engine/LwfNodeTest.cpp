@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "LogCapture.h"
 #include "RenderTestKit.h"
 #include "engine/Director.h"
 #include "engine/LwfNode.h"
@@ -155,9 +157,9 @@ TEST_F(LwfNodeTest, FileThatCannotBeReadYieldsNullWithAWarning) {
         const std::string path = std::string("lwf/face/") + c.name;
         if (!c.content.empty())
             dir.write(path, c.content);
-        LogCapture log;
+        testkit::LogCapture log;
         EXPECT_EQ(eng::LwfNode::create(path), nullptr) << c.name;
-        EXPECT_TRUE(log.contains(eng::LogLevel::Warn, c.name)) << c.name;
+        EXPECT_TRUE(log.contains(c.name, eng::LogLevel::Warn)) << c.name;
     }
 }
 

@@ -35,7 +35,7 @@ protected:
     Menu* menuOf(std::initializer_list<MenuItem*> items) {
         Menu* menu = Menu::create(items);
         menu->setPosition(Vec2());
-        root->addChild(menu);
+        layer->addChild(menu);
         return menu;
     }
 
@@ -50,9 +50,9 @@ TEST_F(MenuTest, TapOnAnItemRunsItsCallbackWithTheItemAsSender) {
 }
 
 TEST_F(MenuTest, ClaimsOnlyTouchesOnEnabledVisibleItemsAndSwallowsThem) {
-    uitest::Floor floor(root);
+    uitest::Floor floor(layer);
     auto* holder = eng::Layer::create();
-    root->addChild(holder);
+    layer->addChild(holder);
     MenuItemSprite* item = button(Vec2(200, 300), 1);
     Menu* menu = Menu::create({item});
     holder->addChild(menu);
@@ -97,7 +97,7 @@ TEST_F(MenuTest, TheTopmostItemByZOrderTakesAnOverlappingTouch) {
     Menu* menu = Menu::create();
     menu->addChild(high, 5);  // added first, drawn last
     menu->addChild(low, 1);
-    root->addChild(menu);
+    layer->addChild(menu);
     tap(Vec2(210, 305));
     high->setLocalZOrder(0);
     tap(Vec2(210, 305));
@@ -195,13 +195,13 @@ TEST_F(MenuTest, ACallbackMayDisableItsItemOrRemoveItsMenu) {
 
     MenuItemSprite* closer = MenuItemSprite::create(solid(100, 50), nullptr, [this](MenuItem*) {
         taps.push_back(2);
-        root->removeAllChildren();
+        layer->removeAllChildren();
     });
     closer->setPosition(400, 300);
     menu->addChild(closer);
     tap(Vec2(400, 300));
     EXPECT_EQ(taps, std::vector<int>({1, 2}));
-    EXPECT_EQ(root->getChildrenCount(), 0u);
+    EXPECT_EQ(layer->getChildrenCount(), 0u);
     tap(Vec2(400, 300));  // nothing left to answer
     EXPECT_EQ(taps.size(), 2u);
 }
@@ -210,7 +210,7 @@ TEST_F(MenuTest, ItemsInsideAScaledParentAreHitWhereTheyAreDrawn) {
     auto* popup = eng::Layer::create();
     popup->setScale(0.5f);
     popup->setAnchorPoint(eng::anchor::BottomLeft);
-    root->addChild(popup);
+    layer->addChild(popup);
     Menu* menu = Menu::create({button(Vec2(400, 400), 3)});
     popup->addChild(menu);
     tap(Vec2(400, 400));  // where it would be unscaled
@@ -251,7 +251,7 @@ TEST_F(MenuTest, ItemsScrolledOutOfAViewTakeNoTouch) {
     view->setContentSize(Size(600, 400));
     view->setInnerContainerSize(Size(600, 1000));
     view->setPosition(0, 100);
-    root->addChild(view);
+    layer->addChild(view);
     // Inner y is 400 - 1000 = -600 (top shown): inner y 700 shows at 100 + 700 - 600 = 200.
     MenuItemSprite* shown = button(Vec2(300, 700), 1);
     MenuItemSprite* hidden = button(Vec2(300, 100), 2);  // at 100 + 100 - 600 = -400

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 
@@ -61,7 +62,7 @@ struct Python {
     std::string output;
 };
 
-Python runPython(const TempDir& dir, const std::string& code) {
+Python runPython(const testkit::TempDir& dir, const std::string& code) {
     dir.write("check.py", code);
     std::string command = "python3 " + (dir / "check.py") + " 2>&1";
     Python result{-1, ""};
@@ -80,7 +81,7 @@ Python runPython(const TempDir& dir, const std::string& code) {
 class Plist : public ::testing::Test {
 protected:
     FileUtils& files = FileUtils::getInstance();
-    TempDir dir;
+    testkit::TempDir dir;
     std::string error;
 };
 
@@ -181,15 +182,15 @@ class PlistBadFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(PlistBadFile, ReadsAsEmptyWithAReason) {
     const BadFile& bad = GetParam();
-    TempDir dir;
+    testkit::TempDir dir;
     dir.write("bad.plist", bad.content);
-    LogCapture log;
+    testkit::LogCapture log;
     std::string error;
     ValueMap dict = FileUtils::getInstance().getValueMapFromFile(dir / "bad.plist", &error);
     EXPECT_TRUE(dict.empty());
     EXPECT_NE(error.find(bad.errorPart), std::string::npos) << error;
     EXPECT_NE(error.find(dir / "bad.plist"), std::string::npos) << error;
-    EXPECT_EQ(log.contains(LogLevel::Warn, "bad.plist"), bad.warns);
+    EXPECT_EQ(log.contains("bad.plist", LogLevel::Warn), bad.warns);
 
     ValueVector list = FileUtils::getInstance().getValueVectorFromFile(dir / "bad.plist", &error);
     EXPECT_TRUE(list.empty());
@@ -231,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Plist, MissingFileReadsAsEmptyWithoutALogLine) {
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_TRUE(files.getValueMapFromFile(dir / "absent.plist", &error).empty());
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
     EXPECT_TRUE(files.getValueVectorFromFile(dir / "absent.plist", &error).empty());
@@ -271,14 +272,14 @@ class PlistNumber : public ::testing::TestWithParam<Number> {};
 
 TEST_P(PlistNumber, ReadsOrFallsBackToZero) {
     const Number& n = GetParam();
-    TempDir dir;
+    testkit::TempDir dir;
     dir.write("n.plist", plistOf(std::string("<dict><key>v</key><") + n.element + ">" + n.text +
                                  "</" + n.element + "><key>next</key><string>ok</string></dict>"));
-    LogCapture log;
+    testkit::LogCapture log;
     ValueMap dict = FileUtils::getInstance().getValueMapFromFile(dir / "n.plist");
     EXPECT_EQ(dict["v"], n.expected) << n.text;
     EXPECT_EQ(dict["next"].asString(), "ok");  // a bad number spoils nothing else
-    EXPECT_EQ(log.contains(LogLevel::Warn, "n.plist"), n.warns);
+    EXPECT_EQ(log.contains("n.plist", LogLevel::Warn), n.warns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,9 +324,9 @@ TEST_F(Plist, ReadsTextAsXmlDefinesIt) {
 
 TEST_F(Plist, NullValuesAreLeftOutOfTheFile) {
     ValueMap dict{{"a", Value()}, {"b", Value(1)}, {"list", Value(ValueVector{Value(), Value(2)})}};
-    LogCapture log;
+    testkit::LogCapture log;
     ASSERT_TRUE(files.writeValueMapToFile(dict, dir / "n.plist"));
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "\"a\""));
+    EXPECT_TRUE(log.contains("\"a\"", LogLevel::Warn));
     ValueMap expected{{"b", Value(1)}, {"list", Value(ValueVector{Value(2)})}};
     EXPECT_EQ(Value(files.getValueMapFromFile(dir / "n.plist")), Value(expected));
 }

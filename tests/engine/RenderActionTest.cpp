@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "LogCapture.h"
 #include "RenderTestKit.h"
 #include "engine/Animation.h"
 #include "engine/Director.h"
@@ -116,19 +117,19 @@ TEST_F(RenderAnimate, StoppingARestoringAnimationShowsTheFirstFrame) {
 }
 
 TEST_F(RenderAnimate, FramesFromFilesAndNullFramesAreSkipped) {
-    LogCapture log;
+    testkit::LogCapture log;
     Animation* animation = Animation::create();
     animation->addSpriteFrameWithFile("a.png");
     animation->addSpriteFrameWithFile("absent.png");
     animation->addSpriteFrame(nullptr);
     animation->addSpriteFrame(b.get());
     EXPECT_EQ(animation->getFrames().size(), 2u);
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "absent.png"));
+    EXPECT_TRUE(log.contains("absent.png", LogLevel::Warn));
     EXPECT_EQ(Animate::create(nullptr), nullptr);
 }
 
 TEST(RenderProgress, PercentageIsClampedOnSet) {
-    TempDir dir;
+    testkit::TempDir dir;
     FileUtils::getInstance().setAssetRoot(dir.path());
     Image image;
     image.initWithRawData(nullptr, 4, 4);
@@ -311,13 +312,13 @@ TEST_F(RenderParticles, PlaySameOnEveryRunAndAfterEveryReset) {
 }
 
 TEST_F(RenderParticles, MissingDefinitionYieldsNullAndMissingPictureDrawsSquares) {
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_EQ(ParticleSystem::create("absent.plist"), nullptr);
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "absent.plist"));
+    EXPECT_TRUE(log.contains("absent.plist", LogLevel::Warn));
     writeEmitter("bare.plist", 1.f, "nothing.png", 60, 2.f);
     ParticleSystem* p = ParticleSystem::create("bare.plist");
     ASSERT_TRUE(p);
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "nothing.png"));
+    EXPECT_TRUE(log.contains("nothing.png", LogLevel::Warn));
     p->setPosition(300, 500);
     scene->addChild(p);
     Director::getInstance()->setRenderer(&view->getRenderer());

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 
@@ -42,7 +43,7 @@ protected:
         return bytes;
     }
 
-    TempDir dir;
+    testkit::TempDir dir;
 };
 
 TEST_F(ImageTest, PngRoundTripKeepsEveryPixelAndItsAlpha) {
@@ -112,9 +113,9 @@ TEST_F(ImageTest, FailedSavesAreReportedAndLeaveNoFile) {
 }
 
 TEST_F(ImageTest, FailedSaveWithoutErrorTextIsLogged) {
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_FALSE(pattern().saveToFile(dir / "nowhere/shot.jpg"));
-    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "shot.jpg"));
+    EXPECT_TRUE(log.contains("shot.jpg", eng::LogLevel::Warn));
 }
 
 TEST_F(ImageTest, UndecodableBytesReportFailureAndLeaveTheImageEmpty) {

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "LogCapture.h"
 #include "RenderTestKit.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
@@ -83,7 +84,7 @@ TEST_F(RenderPicture, SpriteKeepsItsPictureAfterTheCacheDropsIt) {
 
 TEST_F(RenderPicture, MissingOrUndecodablePicturesYieldNullWithOneWarningPerName) {
     dir.write("broken.png", "this is not a picture");
-    LogCapture log;
+    testkit::LogCapture log;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Sprite::create("missing.png"), nullptr);
         EXPECT_EQ(Sprite::create("broken.png"), nullptr);
@@ -92,19 +93,19 @@ TEST_F(RenderPicture, MissingOrUndecodablePicturesYieldNullWithOneWarningPerName
         EXPECT_EQ(SpriteFrame::create("broken.png", Rect(0, 0, 5, 5)), nullptr);
     }
     EXPECT_EQ(log.count(LogLevel::Warn), 2u);
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "missing.png"));
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "broken.png"));
+    EXPECT_TRUE(log.contains("missing.png", LogLevel::Warn));
+    EXPECT_TRUE(log.contains("broken.png", LogLevel::Warn));
 }
 
 TEST_F(RenderPicture, PictureThatAppearsLaterLoadsOnTheNextRequest) {
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_EQ(Sprite::create("late.png"), nullptr);
     writeSolid("late.png", 4, 4, kRed);
     EXPECT_TRUE(Sprite::create("late.png"));
 }
 
 TEST_F(RenderPicture, AddingANullChildIsLoggedAndChangesNothing) {
-    LogCapture log;
+    testkit::LogCapture log;
     scene->addChild(Sprite::create("missing.png"));
     EXPECT_EQ(scene->getChildrenCount(), 1u);  // the scene's default camera
     EXPECT_EQ(log.count(LogLevel::Error), 1u);
@@ -148,11 +149,11 @@ TEST_F(RenderPicture, TextureSwapByFileShowsTheWholeNewPicture) {
     EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 6, 8));
     EXPECT_EQ(s->getContentSize(), Size(6, 8));
 
-    LogCapture log;
+    testkit::LogCapture log;
     s->setTexture("absent.png");
     EXPECT_EQ(s->getTexture(), TextureCache::getInstance().getTextureForKey("small.png"));
     EXPECT_EQ(s->getContentSize(), Size(6, 8));
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "absent.png"));
+    EXPECT_TRUE(log.contains("absent.png", LogLevel::Warn));
 }
 
 TEST_F(RenderPicture, TextureRectangleSetAndGetMovesTheShownPart) {
@@ -216,11 +217,11 @@ TEST_F(RenderPicture, RemovingASheetDropsOnlyItsFrames) {
     frames.addSpriteFramesWithFile("other.plist", "sheet.png");
     frames.removeSpriteFramesFromFile("sheet.plist");
 
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_EQ(frames.getSpriteFrameByName("red.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("green.png"), nullptr);
     EXPECT_EQ(log.count(LogLevel::Warn), 2u);
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "green.png"));
+    EXPECT_TRUE(log.contains("green.png", LogLevel::Warn));
     EXPECT_TRUE(frames.hasSpriteFrame("other.png"));
     // "blue.png" was replaced by the second sheet, so it stays with it.
     ASSERT_TRUE(frames.getSpriteFrameByName("blue.png"));
@@ -236,15 +237,15 @@ TEST_F(RenderPicture, BadSheetsAddNothingAndSayWhy) {
     // A frame reaching past its picture is skipped; the others load.
     writeSheet("outside.plist", "sheet.png", {{"inside.png", 0}, {"outside.png", 35}});
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();
-    LogCapture log;
+    testkit::LogCapture log;
     frames.addSpriteFramesWithFile("missing.plist", "sheet.png");
     frames.addSpriteFramesWithFile("broken.plist", "sheet.png");
     frames.addSpriteFramesWithFile("nopicture.plist");
     frames.addSpriteFramesWithFile("outside.plist");
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "missing.plist"));
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "broken.plist"));
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "nopicture.plist"));
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "outside.png"));
+    EXPECT_TRUE(log.contains("missing.plist", LogLevel::Warn));
+    EXPECT_TRUE(log.contains("broken.plist", LogLevel::Warn));
+    EXPECT_TRUE(log.contains("nopicture.plist", LogLevel::Warn));
+    EXPECT_TRUE(log.contains("outside.png", LogLevel::Warn));
     EXPECT_FALSE(frames.hasSpriteFrame("a.png"));
     EXPECT_FALSE(frames.hasSpriteFrame("outside.png"));
     EXPECT_TRUE(frames.hasSpriteFrame("inside.png"));

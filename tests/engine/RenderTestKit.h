@@ -82,7 +82,7 @@ protected:
         return frame.getPixel(static_cast<int>(x), frame.getHeight() - 1 - static_cast<int>(y));
     }
 
-    TempDir dir;
+    testkit::TempDir dir;
     std::unique_ptr<eng::View> view;
     eng::RefPtr<eng::Scene> scene;
     eng::Image frame;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "LogCapture.h"
 #include "RenderTestKit.h"
 #include "engine/Director.h"
 #include "engine/MainThreadQueue.h"
@@ -110,11 +111,11 @@ TEST_F(RenderToTexture, CallbackKeepsTheTargetAliveUntilItRuns) {
 
 TEST_F(RenderToTexture, FailedJpegSaveIsReportedAndNeverCallsBack) {
     RefPtr<RenderTexture> target = shoot();
-    LogCapture log;
+    testkit::LogCapture log;
     bool called = false;
     EXPECT_FALSE(target->saveToFile("no/such/folder/screenshot.jpg",
                                     [&](RenderTexture*, const std::string&) { called = true; }));
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "screenshot.jpg"));
+    EXPECT_TRUE(log.contains("screenshot.jpg", LogLevel::Warn));
     Director::getInstance()->stepFrame(1.f / 30);
     EXPECT_FALSE(called);
     EXPECT_EQ(MainThreadQueue::pendingCount(), 0u);
@@ -122,7 +123,7 @@ TEST_F(RenderToTexture, FailedJpegSaveIsReportedAndNeverCallsBack) {
 
 TEST_F(RenderToTexture, SavingBeforeAnythingWasDrawnFails) {
     RefPtr<RenderTexture> target = RenderTexture::create(60, 40);
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_FALSE(target->saveToFile("empty.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
     EXPECT_EQ(RenderTexture::create(0, 10), nullptr);

@@ -27,7 +27,7 @@ protected:
         view->setContentSize(Size(600, 400));
         view->setInnerContainerSize(Size(600, 1000));
         view->setPosition(0, 100);
-        root->addChild(view);
+        layer->addChild(view);
     }
     float innerY() const { return view->getInnerContainerPosition().y; }
 
@@ -147,7 +147,7 @@ TEST_F(ScrollButtonTest, WithTouchOffTheViewStaysButTheButtonWorks) {
 
 TEST_F(ScrollButtonTest, AButtonScrolledOutOfTheViewTakesNoTouch) {
     button->setPosition(300, 1050);  // shown at 550: above the view's top at 500
-    uitest::Floor floor(root);
+    uitest::Floor floor(layer);
     tap(Vec2(300, 550));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(floor.began, 1);
@@ -163,7 +163,7 @@ TEST_F(ScrollViewTest, DrawingInsideIsClippedToTheView) {
     // Nodes beside the view are not clipped.
     auto* outside = uitest::solid(50, 50, eng::Color3B(0, 255, 0));
     outside->setPosition(300, 700);
-    root->addChild(outside);
+    layer->addChild(outside);
     frameRead = false;
     EXPECT_EQ(pixelAt(300, 700), Color4B(0, 255, 0, 255));
     EXPECT_EQ(pixelAt(300, 530), Color4B(0, 0, 0, 255));
@@ -183,7 +183,7 @@ TEST_F(PlacedScrollViewTest, AnchoredAtItsMiddleTopItScrollsAndClipsWhereItIsSho
     view->setBounceEnabled(true);
     view->setAnchorPoint(eng::anchor::MiddleTop);
     view->setPosition(300, 1024);  // shows y 100 to 1024
-    root->addChild(view);
+    layer->addChild(view);
     auto* band = uitest::solid(600, 40, eng::Color3B(255, 0, 0));
     band->setPosition(300, 760);  // content y 740 to 780: shown at 740 - 740 + 100 = 100 to 140
     view->addChild(band);

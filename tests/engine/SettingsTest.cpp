@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 
@@ -22,7 +23,7 @@ class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(FileUtils::getInstance().setWritablePath(dir.path())); }
 
-    TempDir dir;
+    testkit::TempDir dir;
     Settings& settings = Settings::getInstance();
 };
 
@@ -79,7 +80,7 @@ TEST_F(SettingsStore, FollowsTheWritableDirectory) {
     settings.setIntegerForKey("voiceKey", 1);
     ASSERT_TRUE(settings.flush());
 
-    TempDir other;
+    testkit::TempDir other;
     ASSERT_TRUE(FileUtils::getInstance().setWritablePath(other.path()));
     EXPECT_EQ(settings.getIntegerForKey("voiceKey", 2), 2);
     settings.setIntegerForKey("voiceKey", 0);
@@ -91,9 +92,9 @@ TEST_F(SettingsStore, FollowsTheWritableDirectory) {
 
 TEST_F(SettingsStore, CorruptFileStartsEmptyAndIsReplacedOnFlush) {
     dir.write("settings.plist", "<?xml version=\"1.0\"?><plist><dict><key>bgmKey</key>");
-    LogCapture log;
+    testkit::LogCapture log;
     settings.reload();
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "settings.plist"));
+    EXPECT_TRUE(log.contains("settings.plist", LogLevel::Warn));
     EXPECT_EQ(settings.getIntegerForKey("bgmKey", 2), 2);
 
     settings.setIntegerForKey("bgmKey", 1);
@@ -108,9 +109,9 @@ TEST_F(SettingsStore, FailedFlushReportsAndKeepsTheOldFile) {
     fs::create_directory(dir / "settings.plist.tmp");  // blocks the next write
 
     settings.setIntegerForKey("bgmKey", 3);
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_FALSE(settings.flush());
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "settings.plist"));
+    EXPECT_TRUE(log.contains("settings.plist", LogLevel::Warn));
     EXPECT_EQ(settings.getIntegerForKey("bgmKey"), 3);  // memory keeps the new value
 
     fs::remove(dir / "settings.plist.tmp");
@@ -119,11 +120,11 @@ TEST_F(SettingsStore, FailedFlushReportsAndKeepsTheOldFile) {
 }
 
 TEST(SettingsWithoutDirectory, FlushFailsAndValuesStayInMemory) {
-    LogCapture log;
+    testkit::LogCapture log;
     Settings& settings = Settings::getInstance();
     settings.setStringForKey("formNameKey", "x");
     EXPECT_FALSE(settings.flush());
-    EXPECT_TRUE(log.contains(LogLevel::Warn, "no writable directory"));
+    EXPECT_TRUE(log.contains("no writable directory", LogLevel::Warn));
     EXPECT_EQ(settings.getStringForKey("formNameKey"), "x");
 }
 

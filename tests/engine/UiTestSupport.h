@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneFixture.h"
 #include "TempDir.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -35,65 +36,53 @@ inline eng::Sprite* solid(float w, float h, const eng::Color3B& color = eng::Col
     return sprite;
 }
 
-// A running scene with one root layer; the director is torn down after each test.
-class SceneTest : public ::testing::Test {
+// The scene of SceneTest with the harness's writable directory as the asset root too (tests
+// write their pictures there), touches sent as the platform sends them, and an offscreen frame
+// to probe.
+class SceneTest : public ::SceneTest {
 protected:
     void SetUp() override {
+        ::SceneTest::SetUp();
         eng::FileUtils::getInstance().setAssetRoot(dir.path());
-        eng::FileUtils::getInstance().setWritablePath(dir.path());
-        scene = eng::Scene::create();
-        root = eng::Layer::create();
-        scene->addChild(root);
-        eng::Director::getInstance()->runWithScene(scene);
     }
     void TearDown() override {
-        eng::Director::getInstance()->setRenderer(nullptr);
-        view.reset();
-        eng::Director::getInstance()->reset();
+        director()->setRenderer(nullptr);
+        screen.reset();
     }
 
-    eng::EventDispatcher& input() { return eng::Director::getInstance()->getEventDispatcher(); }
-    void press(const eng::Vec2& p, int id = 0) { input().handleTouchBegan(id, p); }
-    void move(const eng::Vec2& p, int id = 0) { input().handleTouchMoved(id, p); }
-    void release(const eng::Vec2& p, int id = 0) { input().handleTouchEnded(id, p); }
-    void tap(const eng::Vec2& p) {
-        press(p);
-        release(p);
-    }
-    // A press, moves in `steps` equal parts, and a release at `to`.
+    void press(const eng::Vec2& p, int id = 0) { harness.touchDown(p, id); }
+    void move(const eng::Vec2& p, int id = 0) { harness.touchMove(p, id); }
+    void release(const eng::Vec2& p, int id = 0) { harness.touchUp(p, id); }
+    void tap(const eng::Vec2& p) { harness.tap(p); }
+    // A press, moves in `steps` equal parts, and a release at `to`, all within one frame.
     void drag(const eng::Vec2& from, const eng::Vec2& to, int steps = 4) {
         press(from);
         for (int i = 1; i <= steps; ++i)
             move(from + (to - from) * (static_cast<float>(i) / steps));
         release(to);
     }
-    void stepFrames(int frames) {
-        for (int i = 0; i < frames; ++i)
-            eng::Director::getInstance()->stepFrame(1.f / 30);
-    }
+    void stepFrames(int frames) { harness.stepFrames(frames); }
 
     // Draws one frame offscreen and returns the design-area pixel at (x, y) (y up).
     eng::Color4B pixelAt(float x, float y) {
         if (!frameRead)
             renderFrame();
-        return frame.getPixel(static_cast<int>(x), frame.getHeight() - 1 - static_cast<int>(y));
+        return shot.getPixel(static_cast<int>(x), shot.getHeight() - 1 - static_cast<int>(y));
     }
     void renderFrame() {
-        if (!view) {
-            view = eng::View::createOffscreen(eng::Size(600, 1024));
-            ASSERT_TRUE(view);
-            eng::Director::getInstance()->setRenderer(&view->getRenderer());
+        if (!screen) {
+            screen = eng::View::createOffscreen(eng::Size(600, 1024));
+            ASSERT_TRUE(screen);
+            director()->setRenderer(&screen->getRenderer());
         }
         stepFrames(1);
-        ASSERT_TRUE(view->readFramePixels(frame));
+        ASSERT_TRUE(screen->readFramePixels(shot));
         frameRead = true;
     }
 
-    TempDir dir;
-    eng::Scene* scene = nullptr;
-    eng::Layer* root = nullptr;
-    std::unique_ptr<eng::View> view;
-    eng::Image frame;
+    const testkit::TempDir& dir = harness.writable();
+    std::unique_ptr<eng::View> screen;
+    eng::Image shot;
     bool frameRead = false;
 };
 

@@ -1,4 +1,5 @@
-// A fresh writable directory, a fixed clock in UTC and a captured log for the save-data tests.
+// The save-data tests' boot: a harness with a fixed clock, read in UTC, and helpers for the save
+// file and the failed-check convention.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "DataManager.h"
+#include "Harness.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -24,17 +26,6 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "sorvel-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        eng::FileUtils::getInstance().setWritablePath(dir);
-        eng::Clock::set(kNow);
-        eng::setLogSink([this](const eng::LogLine& line) { logLines.push_back(line); });
-    }
-
-    void TearDown() override {
-        eng::setLogSink({});
-        std::filesystem::remove_all(dir);
     }
 
     DataManager* data() { return DataManager::getInstance(); }
@@ -44,9 +35,7 @@ protected:
         data()->setOpFlg(1);
     }
 
-    std::string savePath() const {
-        return eng::FileUtils::getInstance().getWritablePath() + "data.plist";
-    }
+    std::string savePath() const { return harness.writableDir() + "data.plist"; }
     bool saveExists() const { return std::filesystem::exists(savePath()); }
     eng::ValueMap readSave() const {
         return eng::FileUtils::getInstance().getValueMapFromFile(savePath());
@@ -66,26 +55,25 @@ protected:
             entries + "</dict>\n</plist>\n");
     }
 
-    bool logged(eng::LogLevel level, const std::string& text) const {
-        for (const eng::LogLine& l : logLines) {
-            if (l.level == level && l.text.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
     // The failed-check convention: the message at debug level, then the place at error level.
     bool checkFailed(const std::string& message, const std::string& function) const {
-        for (size_t i = 0; i + 1 < logLines.size(); ++i) {
-            if (logLines[i].level == eng::LogLevel::Debug &&
-                logLines[i].text == "Assert failed: " + message &&
-                logLines[i + 1].level == eng::LogLevel::Error &&
-                logLines[i + 1].text.find("function:" + function + " ") != std::string::npos) {
+        const std::vector<eng::LogLine> lines = harness.logLines();
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].level == eng::LogLevel::Debug &&
+                lines[i].text == "Assert failed: " + message &&
+                lines[i + 1].level == eng::LogLevel::Error &&
+                lines[i + 1].text.find("function:" + function + " ") != std::string::npos) {
                 return true;
             }
         }
         return false;
     }
 
-    std::string dir;
-    std::vector<eng::LogLine> logLines;
+    static testkit::BootOptions boot() {
+        testkit::BootOptions options;
+        options.clock = kNow;
+        return options;
+    }
+
+    testkit::Harness harness{boot()};
 };

@@ -76,11 +76,11 @@ std::string rawEntry(const std::string& key, const std::string& element) {
 
 class SaveTest : public DataFixture {
 protected:
-    bool dirIsEmpty() const { return std::filesystem::is_empty(dir); }
+    bool dirIsEmpty() const { return std::filesystem::is_empty(harness.writableDir()); }
 
     // Runs a Python script with the given arguments; yields its exit status and output.
     std::pair<int, std::string> runPython(const std::string& script, const std::string& args) {
-        const std::string path = dir + "/check.py";
+        const std::string path = harness.writableDir() + "check.py";
         std::ofstream(path) << script;
         FILE* pipe = popen(("python3 " + path + " " + args + " 2>&1").c_str(), "r");
         if (!pipe)
@@ -97,7 +97,7 @@ protected:
 
 TEST_F(SaveTest, FirstRunKeepsTheDefaultsSilently) {
     data()->load();
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(harness.logLines().empty());
     EXPECT_EQ(data()->getCoin(), 196);
     EXPECT_EQ(data()->getLessonNum(), 3);
     EXPECT_EQ(data()->getNadeNum(), 5);
@@ -193,7 +193,7 @@ TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     writeSaveDict(entries);
 
     data()->load();
-    EXPECT_TRUE(logged(eng::LogLevel::Debug, "data file path: " + savePath()));
+    EXPECT_TRUE(harness.logged("data file path: " + savePath(), eng::LogLevel::Debug));
     for (size_t k = 0; k < std::size(kScalars); ++k) {
         EXPECT_EQ(kScalars[k].get(data()), static_cast<int>(100 + k)) << kScalars[k].key;
     }
@@ -229,7 +229,7 @@ TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     }
     for (int s = 0; s < 11; ++s)
         EXPECT_EQ(saved.at(keyFor("_story%d", s)).asInt(), 20230100 + s);
-    EXPECT_TRUE(logged(eng::LogLevel::Debug, "data file path: " + savePath()));
+    EXPECT_TRUE(harness.logged("data file path: " + savePath(), eng::LogLevel::Debug));
 }
 
 TEST_F(SaveTest, APartialFileChangesOnlyItsKeys) {
@@ -257,7 +257,7 @@ TEST_F(SaveTest, AnEmptyDictionaryChangesNothingAndLogsNothing) {
     writeSaveDict("");
     data()->load();
     EXPECT_EQ(data()->getCoin(), 500);
-    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(harness.logLines().empty());
 }
 
 TEST_F(SaveTest, MultiByteNameComesBackUnchanged) {
@@ -284,11 +284,11 @@ TEST_F(SaveTest, AFailedSaveReportsAndKeepsTheLastGoodFile) {
     // A directory where the temporary file would go makes the next write fail.
     std::filesystem::create_directory(savePath() + ".tmp");
     data()->setCoin(400);
-    logLines.clear();
+    harness.clearLog();
     data()->save();
 
     EXPECT_TRUE(checkFailed("save failed...", "save"));
-    EXPECT_FALSE(logged(eng::LogLevel::Debug, "data file path"));
+    EXPECT_FALSE(harness.logged("data file path", eng::LogLevel::Debug));
     EXPECT_EQ(data()->getCoin(), 400) << "the state in memory stays";
     const eng::ValueMap saved = readSave();
     EXPECT_EQ(saved.size(), 71u);
@@ -334,14 +334,14 @@ TEST_F(SaveTest, DamagedFilesLeaveTheStateAsItWas) {
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         data()->setCoin(500);
-        logLines.clear();
+        harness.clearLog();
         writeSave(text);
         data()->load();
         EXPECT_EQ(data()->getCoin(), 500);
         EXPECT_EQ(data()->getCharaData(0).name, "优马");
         EXPECT_EQ(data()->getLessonNum(), 3);
-        EXPECT_TRUE(logged(eng::LogLevel::Warn, "data.plist"));
-        EXPECT_FALSE(logged(eng::LogLevel::Debug, "data file path"));
+        EXPECT_TRUE(harness.logged("data.plist", eng::LogLevel::Warn));
+        EXPECT_FALSE(harness.logged("data file path", eng::LogLevel::Debug));
     }
 }
 
@@ -366,9 +366,9 @@ TEST_F(SaveTest, ValuesOfTheWrongTypeAreReadWhereTheyCanBe) {
     EXPECT_EQ(data()->getCharaData(1).name, "7");
     EXPECT_EQ(data()->getTotalLogin(), 6);
     for (const char* key : {"_coin", "_lessonNum", "_charaSing0", "_charaName0"}) {
-        EXPECT_TRUE(logged(eng::LogLevel::Warn, std::string("\"") + key + "\"")) << key;
+        EXPECT_TRUE(harness.logged(std::string("\"") + key + "\"", eng::LogLevel::Warn)) << key;
     }
-    EXPECT_FALSE(logged(eng::LogLevel::Warn, "\"_nadeNum\""));
+    EXPECT_FALSE(harness.logged("\"_nadeNum\"", eng::LogLevel::Warn));
 }
 
 TEST_F(SaveTest, CorruptNumbersNeitherOverflowNorReadOutsideTables) {

@@ -1,7 +1,6 @@
 // LabelRPG typing on its "textTimer", stepped 0.04 s at a time on a running scene.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +8,7 @@
 #include "Config.h"
 #include "Harness.h"
 #include "LabelRPG.h"
+#include "TempDir.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 
@@ -20,24 +20,17 @@ constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kSystemFace = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 // An asset root holding only the game's font, for as long as a test runs.
-class FontAssets {
-public:
+struct FontAssets {
     FontAssets() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "sorvel-label-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            ADD_FAILURE() << "cannot create " << pattern;
-        root = pattern;
         std::filesystem::create_directories(root / "fonts");
         std::filesystem::create_symlink(kSystemFace, root / kFont);
     }
-    ~FontAssets() { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
+    testkit::TempDir root;
 };
 
-testkit::BootOptions withAssets(const std::filesystem::path& root) {
+testkit::BootOptions withAssets(const testkit::TempDir& root) {
     testkit::BootOptions options;
-    options.assets = root.string();
+    options.assets = root.path();
     return options;
 }
 

@@ -92,7 +92,7 @@ TEST_F(NativeLauncherTest, ShareWithinFourHoursOnlyLogs) {
 
     NativeLauncher::snsCallBack();
 
-    EXPECT_TRUE(logged(eng::LogLevel::Debug, "sns callback"));
+    EXPECT_TRUE(harness.logged("sns callback", eng::LogLevel::Debug));
     EXPECT_FALSE(saveExists());
     EXPECT_FALSE(data()->getSnsItemTimeFlg());
     EXPECT_EQ(data()->getAdMovieItemFlg(), 0);

@@ -17,13 +17,7 @@ class QuibmanagerTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
-        eng::Director::getInstance()->reset();
-        eng::Settings::getInstance().reload();
         openSaveGate();
-    }
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        DataFixture::TearDown();
     }
 
     Quibmanager* bridge() { return Quibmanager::getInstance(); }
@@ -89,10 +83,11 @@ TEST_F(QuibmanagerTest, AcceptedAndUnknownCodesChangeNothing) {
     } cases[] = {{51, false}, {99, false}, {100, false}, {0, true},
                  {6, true},   {49, true},  {-1, true},   {INT_MIN, true}};
     for (const auto& c : cases) {
-        logLines.clear();
+        harness.clearLog();
         bridge()->JavaCallBack(c.code);
         EXPECT_TRUE(snapshot() == before) << "code " << c.code;
-        EXPECT_EQ(logged(eng::LogLevel::Warn, "unknown code " + std::to_string(c.code)), c.unknown)
+        EXPECT_EQ(harness.logged("unknown code " + std::to_string(c.code), eng::LogLevel::Warn),
+                  c.unknown)
             << "code " << c.code;
     }
 }

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "../engine/TempDir.h"
 #include "JavaSide.h"
+#include "LogCapture.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 
@@ -111,13 +111,13 @@ TEST(JavaCalls, MissingClassOrMethodIsSkippedAndAnswersFalse) {
         {"", "isAdfurikun", "()Z", {}, true},
     };
     for (const Case& c : cases) {
-        LogCapture log;
+        testkit::LogCapture log;
         size_t before = javaCalls().size();
         bool result = c.boolean
                           ? Jni::callStaticBooleanMethod(c.classPath, c.method, c.signature, c.args)
                           : Jni::callStaticVoidMethod(c.classPath, c.method, c.signature, c.args);
         EXPECT_FALSE(result) << c.classPath << "." << c.method;
-        EXPECT_TRUE(log.contains(eng::LogLevel::Warn, c.method)) << c.classPath << "." << c.method;
+        EXPECT_TRUE(log.contains(c.method, eng::LogLevel::Warn)) << c.classPath << "." << c.method;
         EXPECT_FALSE(Jni::getEnv()->ExceptionCheck());
         EXPECT_EQ(javaCalls().size(), before);
         EXPECT_FALSE(Jni::hasStaticMethod(c.classPath, c.method, c.signature));
@@ -128,22 +128,22 @@ TEST(JavaCalls, MissingClassOrMethodIsSkippedAndAnswersFalse) {
 }
 
 TEST(JavaCalls, SignatureThatDoesNotFitTheArgumentsIsNeverCalled) {
-    LogCapture log;
+    testkit::LogCapture log;
     size_t before = javaCalls().size();
     EXPECT_FALSE(
         Jni::callStaticVoidMethod(kMainActivity, "QuibCallJava", "(Ljava/lang/String;)V", {42}));
     EXPECT_FALSE(Jni::callStaticVoidMethod(kEngineActivity, "setLocalNotification",
                                            "(Ljava/lang/String;II)V", {"only text"}));
     EXPECT_FALSE(Jni::callStaticBooleanMethod(kEngineActivity, "isAdfurikun", "()V"));
-    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "does not match"));
+    EXPECT_TRUE(log.contains("does not match", eng::LogLevel::Error));
     EXPECT_EQ(javaCalls().size(), before);
 }
 
 TEST(JavaCalls, ExceptionIsLoggedClearedAndAnswersFalse) {
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_FALSE(Jni::callStaticVoidMethod("java/lang/System", "loadLibrary",
                                            "(Ljava/lang/String;)V", {"sorvel-no-such-library"}));
-    EXPECT_TRUE(log.contains(eng::LogLevel::Error, "UnsatisfiedLinkError"));
+    EXPECT_TRUE(log.contains("UnsatisfiedLinkError", eng::LogLevel::Error));
     EXPECT_FALSE(Jni::getEnv()->ExceptionCheck());
     EXPECT_TRUE(Jni::callStaticVoidMethod(kMainActivity, "QuibCallJava", "(Ljava/lang/String;)V",
                                           {"after an exception"}));
@@ -170,14 +170,14 @@ TEST(JavaCalls, ThreadsTheVmDoesNotKnowAreAttached) {
 void JNICALL unusedNative(JNIEnv*, jclass) {}
 
 TEST(JavaCalls, RegisteringNativesOfAMissingClassOrMethodFails) {
-    LogCapture log;
+    testkit::LogCapture log;
     EXPECT_FALSE(
         Jni::registerNatives("com/sorvel/app/NoSuchActivity",
                              {{"snsCallBack", "()V", reinterpret_cast<void*>(&unusedNative)}}));
     EXPECT_FALSE(Jni::registerNatives(
         kEngineActivity, {{"noSuchNative", "()V", reinterpret_cast<void*>(&unusedNative)}}));
-    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "NoSuchActivity"));
-    EXPECT_TRUE(log.contains(eng::LogLevel::Warn, "noSuchNative"));
+    EXPECT_TRUE(log.contains("NoSuchActivity", eng::LogLevel::Warn));
+    EXPECT_TRUE(log.contains("noSuchNative", eng::LogLevel::Warn));
     EXPECT_FALSE(Jni::getEnv()->ExceptionCheck());
 }
 

@@ -1,11 +1,9 @@
 #include "Harness.h"
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -17,16 +15,6 @@
 
 namespace testkit {
 namespace {
-
-std::string makeTempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/sorvel-test-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        ADD_FAILURE() << "cannot create a temporary directory from " << pattern;
-        return "";
-    }
-    return pattern + "/";
-}
 
 eng::EventDispatcher& dispatcher() {
     return eng::Director::getInstance()->getEventDispatcher();
@@ -78,14 +66,9 @@ void descend(eng::Node* node, const std::vector<std::string>& segments, size_t n
 
 Harness::Harness(const BootOptions& options) : options_(options) {
     eng::Director::getInstance()->reset();
-    eng::setLogSink([this](const eng::LogLine& line) {
-        std::lock_guard<std::mutex> lock(logMutex_);
-        log_.push_back(line);
-    });
-    writableDir_ = makeTempDir();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(options_.assets);
-    files.setWritablePath(writableDir_);
+    files.setWritablePath(writable_.path());
     eng::Settings::getInstance().reload();
     eng::Clock::set(options_.clock);
     eng::Random::seedC(options_.seed);
@@ -97,14 +80,10 @@ Harness::Harness(const BootOptions& options) : options_(options) {
         eng::Audio::useBackend(nullptr);  // the sound device, opened on first use
 }
 
+// The log capture and the writable directory go with the members, after the scene graph.
 Harness::~Harness() {
     eng::Director::getInstance()->reset();
-    eng::setLogSink({});
     eng::Clock::useSystemClock();
-    if (!writableDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(writableDir_, ec);
-    }
 }
 
 AudioRecorder* Harness::audio() const {
@@ -214,27 +193,6 @@ std::vector<eng::Node*> Harness::findAll(eng::Node* root, const std::string& pat
 std::optional<std::string> Harness::text(const std::string& path) const {
     const eng::Node* node = find(path);
     return node ? labelText(node) : std::nullopt;
-}
-
-// --- Log --------------------------------------------------------------------------------------
-
-std::vector<eng::LogLine> Harness::logLines() const {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    return log_;
-}
-
-size_t Harness::countLogged(const std::string& fragment, std::optional<eng::LogLevel> level) const {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    size_t n = 0;
-    for (const eng::LogLine& line : log_)
-        if ((!level || line.level == *level) && line.text.find(fragment) != std::string::npos)
-            ++n;
-    return n;
-}
-
-void Harness::clearLog() {
-    std::lock_guard<std::mutex> lock(logMutex_);
-    log_.clear();
 }
 
 }  // namespace testkit

@@ -16,12 +16,13 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "AudioRecorder.h"
+#include "LogCapture.h"
+#include "TempDir.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Types.h"
@@ -45,8 +46,9 @@ public:
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
 
-    // The temporary writable directory, ending with '/'.
-    const std::string& writableDir() const { return writableDir_; }
+    // The temporary writable directory; its path ends with '/'.
+    const TempDir& writable() const { return writable_; }
+    const std::string& writableDir() const { return writable_.path(); }
     // The recorder in place of the sound device (the test may have put in its own since); null
     // when booted without recordAudio.
     AudioRecorder* audio() const;
@@ -78,23 +80,25 @@ public:
     std::optional<std::string> text(const std::string& path) const;
 
     // --- Log ----------------------------------------------------------------------------------
-    std::vector<eng::LogLine> logLines() const;
+    std::vector<eng::LogLine> logLines() const { return log_.lines(); }
     // How many captured lines contain `fragment` (at `level`, or at any level when none given).
     size_t countLogged(const std::string& fragment,
-                       std::optional<eng::LogLevel> level = std::nullopt) const;
+                       std::optional<eng::LogLevel> level = std::nullopt) const {
+        return log_.count(fragment, level);
+    }
+    size_t countLogged(eng::LogLevel level) const { return log_.count(level); }
     bool logged(const std::string& fragment,
                 std::optional<eng::LogLevel> level = std::nullopt) const {
-        return countLogged(fragment, level) > 0;
+        return log_.contains(fragment, level);
     }
-    void clearLog();
+    void clearLog() { log_.clear(); }
 
 private:
     BootOptions options_;
-    std::string writableDir_;
+    LogCapture log_;
+    TempDir writable_;
     uint64_t frames_ = 0;
     double secondsSinceTick_ = 0.0;  // game time not yet passed on to the wall clock
-    mutable std::mutex logMutex_;    // the web client logs from its own thread
-    std::vector<eng::LogLine> log_;
 };
 
 // The label hook: the text a label node shows, or nothing for a node that is not a label.
