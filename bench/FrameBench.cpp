@@ -74,5 +74,3 @@ void BM_FrameStepNoInput(benchmark::State& state) {
 BENCHMARK(BM_FrameStepNoInput)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
