@@ -157,32 +157,19 @@ public:
 
 private:
     Mix_Music* loadMusic(const std::string& path) {
-        if (!open_)
-            return nullptr;
-        auto it = music_.find(path);
-        if (it != music_.end())
-            return it->second;
-        if (failed_.count(path))
-            return nullptr;
-        std::string full = FileUtils::getInstance().fullPathForFilename(path);
-        if (!FileUtils::getInstance().isFileExist(full)) {
-            warnOnce(path, "no such file");
-            return nullptr;
-        }
-        Mix_Music* music = Mix_LoadMUS(full.c_str());
-        if (!music) {
-            warnOnce(path, Mix_GetError());
-            return nullptr;
-        }
-        music_.emplace(path, music);
-        return music;
+        return load(path, music_, [](const char* file) { return Mix_LoadMUS(file); });
+    }
+    Mix_Chunk* loadEffect(const std::string& path) {
+        return load(path, effects_, [](const char* file) { return Mix_LoadWAV(file); });
     }
 
-    Mix_Chunk* loadEffect(const std::string& path) {
+    // Decodes a file once into `cache`; a missing or undecodable file yields null from then on.
+    template <class T, class Decode>
+    T* load(const std::string& path, std::map<std::string, T*>& cache, Decode decode) {
         if (!open_)
             return nullptr;
-        auto it = effects_.find(path);
-        if (it != effects_.end())
+        auto it = cache.find(path);
+        if (it != cache.end())
             return it->second;
         if (failed_.count(path))
             return nullptr;
@@ -191,13 +178,13 @@ private:
             warnOnce(path, "no such file");
             return nullptr;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
-        if (!chunk) {
+        T* loaded = decode(full.c_str());
+        if (!loaded) {
             warnOnce(path, Mix_GetError());
             return nullptr;
         }
-        effects_.emplace(path, chunk);
-        return chunk;
+        cache.emplace(path, loaded);
+        return loaded;
     }
 
     // A file that failed once is not tried again: assets do not change while the game runs.
