@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "Scheduler.h"
 #include "engine/Log.h"
@@ -422,47 +423,34 @@ private:
     Vec2 delta_;
 };
 
-Vec2 jumpOffset(const Vec2& delta, float height, int jumps, float t) {
-    const float phase = std::fmod(t * static_cast<float>(jumps), 1.f);
-    const float y = height * 4.f * phase * (1.f - phase);
-    return {delta.x * t, delta.y * t + y};
-}
-
-class JumpByImpl final : public JumpBy, private RelativeMove {
+// JumpBy and JumpTo: `jumps` arcs of `height` along a straight move. JumpBy is given the move;
+// JumpTo a point, the move then taken from where the node stands when the jump starts.
+template <class Base>
+class JumpImpl final : public Base, private RelativeMove {
 public:
-    JumpByImpl(float d, const Vec2& delta, float height, int jumps)
-        : delta_(delta), height_(height), jumps_(jumps) {
-        initWithDuration(d);
+    JumpImpl(float d, const Vec2& given, float height, int jumps)
+        : given_(given), height_(height), jumps_(jumps) {
+        this->initWithDuration(d);
     }
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         begin(target);
+        if constexpr (std::is_same_v<Base, JumpTo>)
+            delta_ = given_ - target->getPosition();
+        else
+            delta_ = given_;
     }
-    void update(float t) override { place(target_, jumpOffset(delta_, height_, jumps_, t)); }
-    Action* clone() const override { return JumpBy::create(duration_, delta_, height_, jumps_); }
+    void update(float t) override {
+        const float phase = std::fmod(t * static_cast<float>(jumps_), 1.f);
+        const float y = height_ * 4.f * phase * (1.f - phase);
+        place(this->target_, {delta_.x * t, delta_.y * t + y});
+    }
+    Action* clone() const override {
+        return Base::create(this->duration_, given_, height_, jumps_);
+    }
 
 private:
-    Vec2 delta_;
-    float height_;
-    int jumps_;
-};
-
-class JumpToImpl final : public JumpTo, private RelativeMove {
-public:
-    JumpToImpl(float d, const Vec2& to, float height, int jumps)
-        : to_(to), height_(height), jumps_(jumps) {
-        initWithDuration(d);
-    }
-    void startWithTarget(Node* target) override {
-        ActionInterval::startWithTarget(target);
-        begin(target);
-        delta_ = to_ - target->getPosition();
-    }
-    void update(float t) override { place(target_, jumpOffset(delta_, height_, jumps_, t)); }
-    Action* clone() const override { return JumpTo::create(duration_, to_, height_, jumps_); }
-
-private:
-    Vec2 to_, delta_;
+    Vec2 given_, delta_;
     float height_;
     int jumps_;
 };
@@ -538,11 +526,11 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
 }
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
-    return pooled(new (std::nothrow) JumpByImpl(duration, delta, height, jumps));
+    return pooled(new (std::nothrow) JumpImpl<JumpBy>(duration, delta, height, jumps));
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
-    return pooled(new (std::nothrow) JumpToImpl(duration, position, height, jumps));
+    return pooled(new (std::nothrow) JumpImpl<JumpTo>(duration, position, height, jumps));
 }
 
 ScaleTo* ScaleTo::create(float duration, float scale) {
