@@ -1,5 +1,7 @@
 #include "engine/Button.h"
 
+#include "StatePictures.h"
+
 namespace eng {
 
 Button* Button::create(const std::string& normal, const std::string& pressed,
@@ -82,20 +84,7 @@ void Button::setColor(const Color3B& color) {
 }
 
 void Button::updatePictures() {
-    Sprite* shown = normal_;
-    if (!isEnabled()) {
-        if (disabled_)
-            shown = disabled_;
-    } else if (isHighlighted() && pressed_) {
-        shown = pressed_;
-    }
-    const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
-    for (Sprite* picture : {normal_, pressed_, disabled_}) {
-        if (!picture)
-            continue;
-        picture->setPosition(centre);
-        picture->setVisible(picture == shown);
-    }
+    showStatePicture(*this, isEnabled(), isHighlighted(), normal_, pressed_, disabled_);
 }
 
 }  // namespace eng

@@ -4,7 +4,8 @@
 #include <new>
 
 #include "HitTest.h"
-#include "engine/Director.h"
+#include "StatePictures.h"
+#include "TouchForwarding.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 
@@ -118,21 +119,7 @@ void MenuItemSprite::setEnabled(bool enabled) {
 }
 
 void MenuItemSprite::updateImages() {
-    Node* shown = normal_;
-    if (!isEnabled()) {
-        if (disabled_)
-            shown = disabled_;
-    } else if (isSelected() && selected_) {
-        shown = selected_;
-    }
-    const Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
-    for (Node* image : {normal_, selected_, disabled_}) {
-        if (!image)
-            continue;
-        image->setAnchorPoint(anchor::Middle);
-        image->setPosition(centre);
-        image->setVisible(image == shown);
-    }
+    showStatePicture(*this, isEnabled(), isSelected(), normal_, selected_, disabled_);
 }
 
 // --- MenuItemLabel --------------------------------------------------------------------------
@@ -202,14 +189,7 @@ bool Menu::init(const std::vector<MenuItem*>& items) {
     for (MenuItem* item : items)
         addChild(item);
 
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener_.get(), this);
+    listener_ = TouchForwarding::listen(this);
     return true;
 }
 

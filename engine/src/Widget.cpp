@@ -1,7 +1,7 @@
 #include "engine/Widget.h"
 
 #include "HitTest.h"
-#include "engine/Director.h"
+#include "TouchForwarding.h"
 
 namespace eng {
 
@@ -9,15 +9,8 @@ bool Widget::init() {
     if (!Node::init())
         return false;
     setAnchorPoint(anchor::Middle);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
+    listener_ = TouchForwarding::listen(this);
     listener_->setEnabled(touchEnabled_);
-    listener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    listener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    listener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    listener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener_.get(), this);
     return true;
 }
 

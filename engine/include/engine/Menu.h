@@ -109,6 +109,7 @@ public:
     void onExit() override;
 
 private:
+    friend struct TouchForwarding;  // hands the menu's touches to the handlers below
     bool onTouchBegan(Touch* touch, Event* event);
     void onTouchMoved(Touch* touch, Event* event);
     void onTouchEnded(Touch* touch, Event* event);

@@ -45,6 +45,7 @@ public:
     void onExit() override;
 
 protected:
+    friend struct TouchForwarding;  // hands the widget's touches to the handlers below
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
