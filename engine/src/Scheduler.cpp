@@ -111,22 +111,31 @@ void Scheduler::runUpdates(float dt) {
     }
 }
 
-void Scheduler::runTimers(float dt) {
+template <class List, class Serve>
+void Scheduler::walk(List Node::Work::*list, Serve serve) {
     auto& registry = state().registry;
     const size_t count = registry.size();
     for (size_t i = 0; i < count; ++i) {
         Node* raw = registry[i];
-        if (!raw || !raw->running_ || raw->work_->timers.empty())
+        if (!raw || !raw->running_ || (raw->work_.get()->*list).empty())
             continue;
         RefPtr<Node> node(raw);
         Node::Work& work = *node->work_;
         ++work.walking;
+        serve(*node, work);
+        --work.walking;
+        work.compact();
+    }
+}
+
+void Scheduler::runTimers(float dt) {
+    walk(&Node::Work::timers, [dt](Node& node, Node::Work& work) {
         const size_t timerCount = work.timers.size();
-        for (size_t t = 0; t < timerCount && node->running_; ++t) {
+        for (size_t t = 0; t < timerCount && node.running_; ++t) {
             TimerEntry* entry = &work.timers[t];
             if (entry->dead)
                 continue;
-            entry->elapsed += entry->started ? dt : firstDelta(entry->scheduledAt, raw);
+            entry->elapsed += entry->started ? dt : firstDelta(entry->scheduledAt, &node);
             entry->started = true;
             // A repeating timer catches up when a step is longer than its interval; a zero
             // interval means once per frame.
@@ -142,32 +151,22 @@ void Scheduler::runTimers(float dt) {
                 auto callback = entry->callback;
                 (*callback)(callDt);
                 entry = &work.timers[t];  // the callback may have scheduled more
-                if (entry->generation != generation || entry->interval <= 0.f || !node->running_)
+                if (entry->generation != generation || entry->interval <= 0.f || !node.running_)
                     break;
             }
         }
-        --work.walking;
-        work.compact();
-    }
+    });
 }
 
 void Scheduler::runActions(float dt) {
-    auto& registry = state().registry;
-    const size_t count = registry.size();
-    for (size_t i = 0; i < count; ++i) {
-        Node* raw = registry[i];
-        if (!raw || !raw->running_ || raw->work_->actions.empty())
-            continue;
-        RefPtr<Node> node(raw);
-        Node::Work& work = *node->work_;
-        ++work.walking;
+    walk(&Node::Work::actions, [dt](Node& node, Node::Work& work) {
         const size_t actionCount = work.actions.size();
-        for (size_t a = 0; a < actionCount && node->running_; ++a) {
+        for (size_t a = 0; a < actionCount && node.running_; ++a) {
             if (work.actions[a].dead)
                 continue;
             RefPtr<Action> action = work.actions[a].action;
             const double delta =
-                work.actions[a].started ? dt : firstDelta(work.actions[a].addedAt, raw);
+                work.actions[a].started ? dt : firstDelta(work.actions[a].addedAt, &node);
             work.actions[a].started = true;
             action->step(static_cast<float>(delta));
             // Entries are only appended or marked during the walk, so index a is still ours.
@@ -176,9 +175,7 @@ void Scheduler::runActions(float dt) {
                 action->stop();
             }
         }
-        --work.walking;
-        work.compact();
-    }
+    });
 }
 
 void Scheduler::noteIdle() {

@@ -78,6 +78,12 @@ public:
     // The time a fresh entry has been live for at the current step: since it was added, or since
     // its node entered the scene when that came later.
     static double firstDelta(double since, const Node* node);
+
+private:
+    // Serves `serve(node, work)` to each running node of the registry whose `list` (its timers or
+    // its actions) is not empty, with the node retained and its work marked as walked meanwhile.
+    template <class List, class Serve>
+    static void walk(List Node::Work::*list, Serve serve);
 };
 
 // Frame-time comparisons allow for float steps: 30 steps of 1/30 s make one second.
