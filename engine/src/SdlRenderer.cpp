@@ -271,22 +271,15 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
 }
 
 void SdlRenderer::pushClip(const Rect& rect, const AffineTransform& toWorld) {
-    SDL_FPoint corners[4] = {toPixels(toWorld, Vec2(rect.getMinX(), rect.getMinY())),
-                             toPixels(toWorld, Vec2(rect.getMaxX(), rect.getMinY())),
-                             toPixels(toWorld, Vec2(rect.getMaxX(), rect.getMaxY())),
-                             toPixels(toWorld, Vec2(rect.getMinX(), rect.getMaxY()))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const SDL_FPoint& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const Rect world = toWorld.applyToRect(rect);
     Target& t = current();
-    int x0 = static_cast<int>(std::lround(minX));
-    int y0 = static_cast<int>(std::lround(minY));
-    SDL_Rect clip{x0, y0, static_cast<int>(std::lround(maxX)) - x0,
-                  static_cast<int>(std::lround(maxY)) - y0};
+    // Pixel rows count down from the target's top.
+    const float top = static_cast<float>(t.height) - world.getMaxY();
+    const float bottom = static_cast<float>(t.height) - world.getMinY();
+    int x0 = static_cast<int>(std::lround(world.getMinX()));
+    int y0 = static_cast<int>(std::lround(top));
+    SDL_Rect clip{x0, y0, static_cast<int>(std::lround(world.getMaxX())) - x0,
+                  static_cast<int>(std::lround(bottom)) - y0};
     SDL_Rect bounds = t.clips.empty() ? SDL_Rect{0, 0, t.width, t.height} : t.clips.back();
     SDL_Rect inside{0, 0, 0, 0};
     if (!SDL_IntersectRect(&clip, &bounds, &inside))
