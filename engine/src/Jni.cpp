@@ -271,6 +271,23 @@ bool signatureMatches(const std::string& classPath, const std::string& method,
     return false;
 }
 
+// One static call: the signature checked against the arguments, the method found, the
+// arguments converted, `invoke(call, values)` run, and any exception reported. True when all of
+// that went through and `invoke` answered true.
+template <class Invoke>
+bool callStatic(const std::string& classPath, const std::string& method,
+                const std::string& signature, std::initializer_list<JniArg> args, char result,
+                Invoke invoke) {
+    if (!signatureMatches(classPath, method, signature, args, result))
+        return false;
+    StaticCall call(classPath, method, signature, true);
+    std::vector<jvalue> values;
+    if (!call.found() || !call.convert(args, values))
+        return false;
+    const bool answer = invoke(call, values.data());
+    return call.report() && answer;
+}
+
 }  // namespace
 
 bool Jni::createJavaVM(const std::string& classPath, const std::vector<std::string>& options) {
@@ -346,27 +363,20 @@ bool Jni::hasStaticMethod(const std::string& classPath, const std::string& metho
 
 bool Jni::callStaticVoidMethod(const std::string& classPath, const std::string& method,
                                const std::string& signature, std::initializer_list<JniArg> args) {
-    if (!signatureMatches(classPath, method, signature, args, 'V'))
-        return false;
-    StaticCall call(classPath, method, signature, true);
-    std::vector<jvalue> values;
-    if (!call.found() || !call.convert(args, values))
-        return false;
-    call.env()->CallStaticVoidMethodA(call.type(), call.id(), values.data());
-    return call.report();
+    return callStatic(classPath, method, signature, args, 'V',
+                      [](StaticCall& call, const jvalue* values) {
+                          call.env()->CallStaticVoidMethodA(call.type(), call.id(), values);
+                          return true;
+                      });
 }
 
 bool Jni::callStaticBooleanMethod(const std::string& classPath, const std::string& method,
                                   const std::string& signature,
                                   std::initializer_list<JniArg> args) {
-    if (!signatureMatches(classPath, method, signature, args, 'Z'))
-        return false;
-    StaticCall call(classPath, method, signature, true);
-    std::vector<jvalue> values;
-    if (!call.found() || !call.convert(args, values))
-        return false;
-    jboolean result = call.env()->CallStaticBooleanMethodA(call.type(), call.id(), values.data());
-    return call.report() && result == JNI_TRUE;
+    return callStatic(
+        classPath, method, signature, args, 'Z', [](StaticCall& call, const jvalue* values) {
+            return call.env()->CallStaticBooleanMethodA(call.type(), call.id(), values) == JNI_TRUE;
+        });
 }
 
 bool Jni::registerNatives(const std::string& classPath, std::initializer_list<JniNative> natives) {
