@@ -25,6 +25,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Binds the socket to 127.0.0.1 on a port the system picks, and answers that port.
+int bindToFreeLoopbackPort(int s) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
 // A tiny HTTP/1.1 server on 127.0.0.1 and an ephemeral port, one thread per connection.
 // Routes marked `held` answer only once release() is called.
 class TestServer {
@@ -37,13 +48,7 @@ public:
 
     explicit TestServer(std::map<std::string, Reply> routes) : routes_(std::move(routes)) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        port_ = bindToFreeLoopbackPort(listener_);
         listen(listener_, 16);
         acceptor_ = std::thread([this] { acceptLoop(); });
     }
@@ -144,14 +149,9 @@ private:
 // A port nothing listens on: bound, then closed again.
 int closedPort() {
     int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    const int port = bindToFreeLoopbackPort(s);
     close(s);
-    return ntohs(address.sin_port);
+    return port;
 }
 
 // Steps frames until `done` holds; false after 10 s of real time.
