@@ -1,4 +1,5 @@
-// Touch hit tests shared by menus and widgets.
+// Touch hit tests shared by menus and widgets: a point in design coordinates against a rectangle
+// in a node's own space, hidden by any scroll view around the node.
 #pragma once
 
 #include "engine/Node.h"

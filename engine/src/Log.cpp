@@ -17,9 +17,12 @@ std::mutex& logMutex() {
 
 LogLevel initialStderrLevel() {
     const char* env = std::getenv("SORVEL_LOG");
-    if (env && std::strcmp(env, "debug") == 0) return LogLevel::Debug;
-    if (env && std::strcmp(env, "warn") == 0) return LogLevel::Warn;
-    if (env && std::strcmp(env, "error") == 0) return LogLevel::Error;
+    if (env && std::strcmp(env, "debug") == 0)
+        return LogLevel::Debug;
+    if (env && std::strcmp(env, "warn") == 0)
+        return LogLevel::Warn;
+    if (env && std::strcmp(env, "error") == 0)
+        return LogLevel::Error;
     return LogLevel::Info;
 }
 
@@ -35,10 +38,14 @@ std::function<void(const LogLine&)>& sink() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warn: return "warn";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warn:
+            return "warn";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -53,12 +60,15 @@ void logMessage(LogLevel level, const char* format, ...) {
     int n = std::vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+    if (n > 0)
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
     va_end(args);
 
     std::lock_guard<std::mutex> lock(logMutex());
-    if (level >= stderrLevel()) std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
-    if (sink()) sink()(LogLine{level, text});
+    if (level >= stderrLevel())
+        std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
+    if (sink())
+        sink()(LogLine{level, text});
 }
 
 void setStderrLevel(LogLevel level) {

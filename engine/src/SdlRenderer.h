@@ -1,6 +1,8 @@
 // Internal: the renderer over SDL_Renderer that windows, the offscreen target and render
 // textures share. Frames are drawn at the design size into a canvas texture, then scaled whole
-// onto the output (letterboxed). Draws go through SDL_RenderGeometry.
+// onto the output (letterboxed). A picture that stays a rectangle on screen (turned, scaled or
+// mirrored, not sheared) is a blit; sheared pictures, solid rectangles and triangles go through
+// SDL_RenderGeometry.
 #pragma once
 
 #include <SDL.h>
@@ -39,10 +41,9 @@ public:
     Size getOutputSize() const;
     SDL_Renderer* sdl() const { return sdl_; }
 
-    // --- Render targets (render textures)
-    // --------------------------------------------------------- Draws go into a fresh transparent
-    // `width` x `height` target until endTarget, which reads its pixels into `out` and returns to
-    // the previous target. Null when SDL can't make one.
+    // --- Render targets (render textures) -------------------------------------------------------
+    // Draws go into a fresh transparent `width` x `height` target until endTarget, which reads
+    // its pixels into `out` and returns to the previous target. False when SDL can't make one.
     bool beginTarget(int width, int height);
     bool endTarget(Image& out);
 

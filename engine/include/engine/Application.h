@@ -1,5 +1,7 @@
 // The application shell. The game derives its delegate from Application; the platform (the
-// desktop program, or the Android start-up hook) creates it once and calls its handlers.
+// desktop program, or the Android start-up hook) creates it once and calls its handlers on the
+// main thread. There is one delegate at a time: a second one replaces the first, with an error
+// logged. The GL context attributes the delegate sets are kept for the platform to read.
 #pragma once
 
 namespace eng {

@@ -9,6 +9,9 @@
 // falls back to 0. A replace asked for during a fade ends it (an incoming scene that has not
 // entered yet is dropped) and starts afresh. Game time (timers, updates, actions, fades) stands
 // still while the game is paused.
+//
+// The director retains the running scene (and the incoming one until it enters). Main thread
+// only: other threads hand their work over through MainThreadQueue.
 #pragma once
 
 #include <cstdint>

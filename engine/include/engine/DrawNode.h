@@ -1,4 +1,5 @@
-// DrawNode: a node that draws simple shapes it is given, in its own node space.
+// DrawNode: a node that draws simple shapes it is given, in its own node space and in the order
+// given, each frame until clear(). The shapes take no touches and do not change the content size.
 #pragma once
 
 #include <vector>

@@ -13,6 +13,8 @@
 //
 // While the director fades between scenes new touches are ignored; touches already claimed go on
 // to their claimers as long as those are still in the running scene.
+//
+// Main thread only: a thread with something to dispatch posts it through MainThreadQueue.
 #pragma once
 
 #include <functional>

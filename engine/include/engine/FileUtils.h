@@ -1,7 +1,8 @@
 // Files: the read-only asset root, the writable directory, property lists, atomic writes.
 // Relative paths are resolved against the asset root; absolute paths are taken as they are.
 // Every write goes to a temporary file beside the target, is flushed and fsynced, then renamed
-// over the target, so a failed or interrupted write leaves the old file whole.
+// over the target, so a failed or interrupted write leaves the old file whole. Reads and writes
+// are synchronous; failures answer empty or false, with the reason in `error` or the log.
 #pragma once
 
 #include <string>

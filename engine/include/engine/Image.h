@@ -18,17 +18,15 @@ class Image {
 public:
     Image() = default;
 
-    // --- Filling
-    // ---------------------------------------------------------------------------------- Decodes
-    // PNG or JPEG bytes; false (the image left empty) when they are not a picture.
+    // --- Filling --------------------------------------------------------------------------------
+    // Decodes PNG or JPEG bytes; false (the image left empty) when they are not a picture.
     bool initWithImageData(const unsigned char* data, size_t size, std::string* error = nullptr);
     // Reads and decodes a file (asset-relative or absolute).
     bool initWithImageFile(const std::string& path, std::string* error = nullptr);
     // Takes `width` x `height` RGBA pixels, rows from the top. A blank picture when `rgba` is null.
     bool initWithRawData(const uint8_t* rgba, int width, int height);
 
-    // --- Reading
-    // ----------------------------------------------------------------------------------
+    // --- Reading --------------------------------------------------------------------------------
     bool isEmpty() const { return width_ == 0 || height_ == 0; }
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
@@ -38,9 +36,9 @@ public:
     Color4B getPixel(int x, int y) const;
     void setPixel(int x, int y, const Color4B& color);
 
-    // --- Saving
-    // ----------------------------------------------------------------------------------- Writes
-    // PNG or JPEG by the extension of `path` (absolute, or relative to the writable directory).
+    // --- Saving ---------------------------------------------------------------------------------
+    // Writes PNG or JPEG by the extension of `path` (absolute, or relative to the writable
+    // directory).
     // False when the extension is neither, the image is empty, or the write fails.
     bool saveToFile(const std::string& path, std::string* error = nullptr) const;
 

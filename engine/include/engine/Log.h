@@ -28,9 +28,10 @@ void setLogSink(std::function<void(const LogLine&)> sink);
 
 void failedCheck(const char* message, const char* file, const char* function, int line);
 // Checks a condition the game relies on; on failure logs it and goes on.
-#define ENG_CHECK(cond, message)                                      \
-    do {                                                              \
-        if (!(cond)) ::eng::failedCheck(message, __FILE__, __func__, __LINE__); \
+#define ENG_CHECK(cond, message)                                       \
+    do {                                                               \
+        if (!(cond))                                                   \
+            ::eng::failedCheck(message, __FILE__, __func__, __LINE__); \
     } while (0)
 
 }  // namespace eng

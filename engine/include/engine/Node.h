@@ -8,6 +8,7 @@
 // - Position, scale, rotation and visibility inherit down the tree; opacity and colour do not.
 // - Actions and timers run only while the node is in the running scene (between onEnter and
 //   onExit). An action started earlier starts when the node enters.
+// - The scene graph belongs to the main thread.
 #pragma once
 
 #include <cstdint>

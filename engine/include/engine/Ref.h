@@ -2,7 +2,8 @@
 // Objects start with one reference owned by the pool once autorelease() is called; the director
 // drains the pool at the end of every frame, so an object nobody retained by then is deleted.
 // Parents retain their children. Factories follow create -> init -> autorelease, and yield null
-// (deleting the object) when init fails: use eng::createObject<T>(args...).
+// (deleting the object) when init fails: use eng::createObject<T>(args...). Counts and the pool
+// are not locked: main thread only.
 #pragma once
 
 #include <new>
@@ -56,7 +57,8 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit on purpose
-        if (p_) p_->retain();
+        if (p_)
+            p_->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
@@ -65,7 +67,8 @@ public:
         return *this;
     }
     ~RefPtr() {
-        if (p_) p_->release();
+        if (p_)
+            p_->release();
     }
     T* get() const { return p_; }
     T* operator->() const { return p_; }

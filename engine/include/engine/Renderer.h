@@ -43,10 +43,10 @@ public:
     // `parentToWorld` (identity for a scene).
     void visit(Node* node, const AffineTransform& parentToWorld = AffineTransform());
 
-    // --- Primitives (called from Node::draw)
-    // ------------------------------------------------------ The `textureRect` part of `texture`
-    // stretched over the node-space rectangle `dest`, with its colour multiplied by `color` (the
-    // node's tint, alpha = its opacity). Flips mirror the picture inside `dest`.
+    // --- Primitives (called from Node::draw) ----------------------------------------------------
+    // The `textureRect` part of `texture` stretched over the node-space rectangle `dest`, with
+    // its colour multiplied by `color` (the node's tint, alpha = its opacity). Flips mirror the
+    // picture inside `dest`.
     virtual void drawTexture(const Texture2D& texture, const Rect& textureRect, const Rect& dest,
                              const AffineTransform& toWorld, const Color4B& color,
                              bool flipX = false, bool flipY = false);

@@ -1,6 +1,6 @@
 // SpriteFrame: a rectangle of a texture, and the cache of named frames from sprite sheets.
 //
-// Sheets are property lists of our own format (README, "Sprite sheets"): a texture path and a
+// Sheets are property lists of our own format (README, "Asset formats"): a texture path and a
 // dictionary from frame name to its pixel rectangle. Frames retain their texture.
 // A missing frame name yields null with a warning; a sheet or texture that can't be read adds
 // nothing and logs why.
