@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Pictures.h"
 #include "UiTestSupport.h"
 
 using eng::Button;
@@ -27,12 +28,7 @@ protected:
         picture("img/off.png", 40, 20, Color4B(0, 0, 255, 255));
     }
     void picture(const std::string& name, int w, int h, const Color4B& color) {
-        eng::Image image;
-        image.initWithRawData(nullptr, w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                image.setPixel(x, y, color);
-        ASSERT_TRUE(image.saveToFile(dir / name));
+        ASSERT_TRUE(testkit::writeSolidPicture(dir / name, w, h, color));
     }
     // A button centred at (300, 500) that records its events.
     Button* make(const std::string& pressed = "", const std::string& disabled = "") {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Harness.h"
+#include "Pictures.h"
 #include "UiTestSupport.h"
 #include "engine/Menu.h"
 
@@ -388,14 +389,10 @@ class CharMapTest : public uitest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        eng::Image strip;
-        strip.initWithRawData(nullptr, 275, 25);
-        for (int x = 0; x < 275; ++x) {
+        ASSERT_TRUE(testkit::writePicture(dir / "number.png", 275, 25, [](int x, int) {
             const auto grey = static_cast<uint8_t>(20 * (x / 25 + 1));
-            for (int y = 0; y < 25; ++y)
-                strip.setPixel(x, y, eng::Color4B(grey, grey, grey, 255));
-        }
-        ASSERT_TRUE(strip.saveToFile(dir / "number.png"));
+            return eng::Color4B(grey, grey, grey, 255);
+        }));
     }
 };
 

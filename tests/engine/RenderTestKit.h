@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "Pictures.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -54,15 +55,10 @@ protected:
     // y counted from the picture's top.
     void writePicture(const std::string& name, int w, int h,
                       const std::function<eng::Color4B(int, int)>& pixel) const {
-        eng::Image image;
-        image.initWithRawData(nullptr, w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                image.setPixel(x, y, pixel(x, y));
-        ASSERT_TRUE(image.saveToFile(dir / name));
+        ASSERT_TRUE(testkit::writePicture(dir / name, w, h, pixel));
     }
     void writeSolid(const std::string& name, int w, int h, const eng::Color4B& c) const {
-        writePicture(name, w, h, [c](int, int) { return c; });
+        ASSERT_TRUE(testkit::writeSolidPicture(dir / name, w, h, c));
     }
 
     // Draws the scene offscreen and returns the design area's pixels. With RENDER_DUMP=DIR set,

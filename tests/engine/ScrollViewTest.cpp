@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Pictures.h"
 #include "UiTestSupport.h"
 #include "engine/Button.h"
 
@@ -94,9 +95,8 @@ class ScrollButtonTest : public ScrollViewTest {
 protected:
     void SetUp() override {
         ScrollViewTest::SetUp();
-        eng::Image image;
-        image.initWithRawData(nullptr, 10, 10);
-        ASSERT_TRUE(image.saveToFile(dir / "dummy.png"));
+        ASSERT_TRUE(
+            testkit::writeSolidPicture(dir / "dummy.png", 10, 10, eng::Color4B(0, 0, 0, 0)));
         button = eng::Button::create("dummy.png");
         button->setScaleX(20);  // 200 x 100, centred at content (300, 800), shown at (300, 300)
         button->setScaleY(10);
