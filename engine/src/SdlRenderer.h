@@ -1,14 +1,17 @@
 // Internal: the renderer over SDL_Renderer that windows, the offscreen target and render
 // textures share. Frames are drawn at the design size into a canvas texture, then scaled whole
-// onto the output (letterboxed). Draws go through SDL_RenderGeometry.
+// onto the output (letterboxed). Draws go through SDL, except that the software renderer's
+// frame takes the draws SoftwareCanvas gives exactly as SDL does straight into its pixels.
 #pragma once
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SdlSupport.h"
+#include "SoftwareCanvas.h"
 #include "engine/Renderer.h"
 
 namespace eng {
@@ -62,6 +65,13 @@ private:
     const Target& current() const { return targets_.back(); }
     void bindCurrent();
     SDL_Texture* textureFor(const Texture2D& texture);
+    // The output surface's pixels with the clip in force, when draws land straight in them: the
+    // software renderer drawing its frame, neither into a render texture nor into a canvas to
+    // scale.
+    std::optional<SoftwareCanvas> directCanvas();
+    // An unturned copy drawn into the frame's pixels as SDL would draw it; false leaves it to SDL.
+    bool copyDirect(const Image& picture, const SDL_Rect& src, const SDL_FRect& dst, bool flipX,
+                    bool flipY, const Color4B& color, bool blend);
     SDL_FPoint toPixels(const AffineTransform& toWorld, const Vec2& p) const;
     bool readTarget(SDL_Texture* texture, int width, int height, Image& out);
 

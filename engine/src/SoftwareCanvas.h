@@ -1,0 +1,47 @@
+// Internal: draws straight into the pixels of the software renderer's XRGB8888 output surface,
+// for the draws whose result it can give exactly as SDL's software renderer does: unturned
+// solid rectangles and unscaled, unturned picture copies (flips allowed). SDL fills a blended
+// rectangle as two triangles through a scratch surface, and copies a tinted or faded picture
+// through its general per-pixel blitter; both cost several times what these loops do.
+//
+// Decisions a caller must know:
+// - The arithmetic is SDL's own, case by case, so a frame is the same pixel for pixel whichever
+//   way each draw goes: a picture copied without modulation blends with SDL's alpha blitter,
+//   one with a colour or alpha modulation with its modulating blitter, and the two round
+//   differently.
+// - Rectangles are in output pixels, y down, already truncated to whole pixels as SDL does.
+// - Nothing is drawn outside the clip given at construction (itself cut to the surface).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/Image.h"
+#include "engine/Types.h"
+
+namespace eng {
+
+class SoftwareCanvas {
+public:
+    // `clip` null: the whole surface.
+    SoftwareCanvas(SDL_Surface* surface, const SDL_Rect* clip);
+
+    // Every pixel to `pixel` (a value of the surface's format), whatever the clip.
+    void clear(uint32_t pixel);
+    // `area` blended with `color` as SDL blends a solid triangle.
+    void fill(const SDL_Rect& area, const Color4B& color);
+    // The `from` part of `picture` (inside it) with its top-left corner at `to`, mirrored inside
+    // its rectangle by the flips, its colour multiplied by `modulation`, blended over the frame
+    // or, with `blend` false, replacing it.
+    void copy(const Image& picture, const SDL_Rect& from, const SDL_Point& to, bool flipX,
+              bool flipY, const Color4B& modulation, bool blend);
+
+private:
+    uint32_t* row(int y) const;
+
+    SDL_Surface* surface_;
+    SDL_Rect clip_{0, 0, 0, 0};
+};
+
+}  // namespace eng
