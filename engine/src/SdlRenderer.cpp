@@ -190,7 +190,7 @@ std::optional<SoftwareCanvas> SdlRenderer::directCanvas() {
     return SoftwareCanvas(surface_, t.clips.empty() ? nullptr : &t.clips.back());
 }
 
-bool SdlRenderer::copyDirect(const Image& picture, const SDL_Rect& src, const SDL_FRect& dst,
+bool SdlRenderer::copyDirect(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst,
                              bool flipX, bool flipY, const Color4B& color, bool blend) {
     if (!withinDirectLimit(dst.x) || !withinDirectLimit(dst.y) || !withinDirectLimit(dst.w) ||
         !withinDirectLimit(dst.h)) {
@@ -200,13 +200,13 @@ bool SdlRenderer::copyDirect(const Image& picture, const SDL_Rect& src, const SD
     const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                       static_cast<int>(dst.h)};
     if (to.w != src.w || to.h != src.h || src.x < 0 || src.y < 0 ||
-        src.x + src.w > picture.getWidth() || src.y + src.h > picture.getHeight()) {
+        src.x + src.w > texture.getPixelsWide() || src.y + src.h > texture.getPixelsHigh()) {
         return false;
     }
     std::optional<SoftwareCanvas> canvas = directCanvas();
     if (!canvas)
         return false;
-    canvas->copy(picture, src, SDL_Point{to.x, to.y}, flipX, flipY, color, blend);
+    canvas->copy(texture, src, SDL_Point{to.x, to.y}, flipX, flipY, color, blend);
     return true;
 }
 
@@ -280,7 +280,7 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& textureRect,
         SDL_FRect dst{(v[0].position.x + v[2].position.x) / 2 - w / 2,
                       (v[0].position.y + v[2].position.y) / 2 - h / 2, w, h};
         const bool blend = !texture.isOpaque() || color.a != 255;
-        if (angle == 0 && copyDirect(texture.getImage(), src, dst, flipX, flipV, color, blend))
+        if (angle == 0 && copyDirect(texture, src, dst, flipX, flipV, color, blend))
             return;
         SDL_Texture* sdlTexture = textureFor(texture);
         if (!sdlTexture)

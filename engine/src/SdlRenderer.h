@@ -70,7 +70,7 @@ private:
     // scale.
     std::optional<SoftwareCanvas> directCanvas();
     // An unturned copy drawn into the frame's pixels as SDL would draw it; false leaves it to SDL.
-    bool copyDirect(const Image& picture, const SDL_Rect& src, const SDL_FRect& dst, bool flipX,
+    bool copyDirect(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst, bool flipX,
                     bool flipY, const Color4B& color, bool blend);
     SDL_FPoint toPixels(const AffineTransform& toWorld, const Vec2& p) const;
     bool readTarget(SDL_Texture* texture, int width, int height, Image& out);

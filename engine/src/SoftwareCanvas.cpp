@@ -1,44 +1,84 @@
 #include "SoftwareCanvas.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace eng {
 
 namespace {
 
-// Channels of an XRGB8888 pixel: red and blue share one word, 16 bits apart, so one multiply
-// scales both without carrying into each other.
+static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "pictures are read as little-endian words");
+
+// The arithmetic below is written once for one pixel in a uint32_t and for four in a vector of
+// them. Pixels are SWAR words: two channels 16 bits apart (red and blue, or green and alpha) are
+// scaled by one multiply of 16-bit lanes, as no product exceeds 255 * 255.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+using Lanes8 = uint16_t __attribute__((vector_size(16)));
+
 constexpr uint32_t kRedBlue = 0x00ff00ff;
 constexpr uint32_t kGreen = 0x0000ff00;
 
-uint32_t pack(const uint8_t* rgba) {
-    return uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+// Each 16-bit lane of `v` times the same lane of `factors`.
+uint32_t mulLanes(uint32_t v, uint32_t factors) {
+    return ((v & 0xffff) * (factors & 0xffff)) | ((v >> 16) * (factors >> 16)) << 16;
+}
+Pixels4 mulLanes(Pixels4 v, Pixels4 factors) {
+    return reinterpret_cast<Pixels4>(reinterpret_cast<Lanes8>(v) *
+                                     reinterpret_cast<Lanes8>(factors));
 }
 
-// Each channel times f / 256, rounded down: SDL's alpha blitter.
-uint32_t scaleDown(uint32_t rgb, uint32_t f) {
-    return (((rgb & kRedBlue) * f >> 8) & kRedBlue) | (((rgb & kGreen) * f >> 8) & kGreen);
+// All ones where `v` equals `value`, else zero.
+uint32_t maskWhere(uint32_t v, uint32_t value) {
+    return v == value ? ~0u : 0u;
+}
+Pixels4 maskWhere(Pixels4 v, uint32_t value) {
+    return reinterpret_cast<Pixels4>(v == value);
 }
 
-// v / 255 rounded down for each 16-bit lane of v (lanes up to 255 * 255): SDL's modulating
-// blitter divides exactly.
-uint32_t div255Lanes(uint32_t v) {
+// A pixel's factor in both of its lanes.
+template <class P>
+P inBothLanes(P factor) {
+    return factor | factor << 16;
+}
+
+// v / 255 rounded down in each 16-bit lane (lanes up to 255 * 255).
+template <class P>
+P div255Lanes(P v) {
     return ((v + 0x00010001 + ((v >> 8) & kRedBlue)) >> 8) & kRedBlue;
 }
 
-// Each channel times f / 255, rounded down.
-uint32_t scaleExact(uint32_t rgb, uint32_t f) {
-    return div255Lanes((rgb & kRedBlue) * f) | div255Lanes((rgb >> 8 & 0xff) * f) << 8;
+// Each channel times f / 256, rounded down: SDL's alpha blitter.
+template <class P>
+P scaleDown(P rgb, P f) {
+    const P lanes = inBothLanes(f);
+    return ((mulLanes(rgb & kRedBlue, lanes) >> 8) & kRedBlue) |
+           (mulLanes((rgb >> 8) & 0xff, lanes) & kGreen);
 }
 
-// The picture's colour times the modulation colour, channel by channel.
-uint32_t modulate(const uint8_t* rgba, const Color4B& m) {
-    const uint32_t redBlue = uint32_t{rgba[0]} * m.r << 16 | uint32_t{rgba[2]} * m.b;
-    return div255Lanes(redBlue) | div255Lanes(uint32_t{rgba[1]} * m.g) << 8;
+// Each channel times f / 255, rounded down: SDL's modulating blitter.
+template <class P>
+P scaleExact(P rgb, P f) {
+    const P lanes = inBothLanes(f);
+    return div255Lanes(mulLanes(rgb & kRedBlue, lanes)) |
+           div255Lanes(mulLanes((rgb >> 8) & 0xff, lanes)) << 8;
 }
 
-uint8_t div255(uint32_t v) {
-    return static_cast<uint8_t>(v / 255);
+// A picture's RGBA bytes, read as a little-endian word, to the frame's XRGB.
+template <class P>
+P toXrgb(P abgr) {
+    return (abgr & 0xff) << 16 | (abgr & kGreen) | ((abgr >> 16) & 0xff);
+}
+
+uint32_t load(const uint8_t* p, uint32_t) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+Pixels4 load(const uint8_t* p, Pixels4) {
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
 uint32_t* surfaceRow(SDL_Surface* surface, int y) {
@@ -46,17 +86,49 @@ uint32_t* surfaceRow(SDL_Surface* surface, int y) {
                                        static_cast<ptrdiff_t>(y) * surface->pitch);
 }
 
-// Runs `blend(source, destination)` over `area`; the source walks backwards along a row or up
-// the picture when mirrored.
+// d = blend(d) over `area`, four pixels at a time then one by one.
 template <class Blend>
-void copyRows(SDL_Surface* surface, const SDL_Rect& area, const uint8_t* firstSource,
-              ptrdiff_t sourceRowStep, int sourcePixelStep, Blend blend) {
-    const uint8_t* sourceRow = firstSource;
-    for (int y = area.y; y < area.y + area.h; ++y, sourceRow += sourceRowStep) {
-        uint32_t* d = surfaceRow(surface, y) + area.x;
+void blendArea(SDL_Surface* surface, const SDL_Rect& area, Blend blend) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        uint8_t* d = reinterpret_cast<uint8_t*>(surfaceRow(surface, y) + area.x);
+        int x = 0;
+        for (; x + 4 <= area.w; x += 4, d += 16) {
+            const Pixels4 out = blend(load(d, Pixels4{}));
+            std::memcpy(d, &out, sizeof out);
+        }
+        for (; x < area.w; ++x, d += 4) {
+            const uint32_t out = blend(load(d, uint32_t{}));
+            std::memcpy(d, &out, sizeof out);
+        }
+    }
+}
+
+// The picture's pixels under the clipped destination: the RGBA bytes under its first pixel, and
+// the steps in bytes from there along a row and down (backwards when mirrored).
+struct Source {
+    const uint8_t* first;
+    ptrdiff_t rowStep;
+    int pixelStep;
+};
+
+// d = blend(source pixel, d) over `area`; four at a time where the source runs forwards.
+template <class Blend>
+void copyArea(SDL_Surface* surface, const SDL_Rect& area, const Source& source, Blend blend) {
+    const uint8_t* sourceRow = source.first;
+    for (int y = area.y; y < area.y + area.h; ++y, sourceRow += source.rowStep) {
+        uint8_t* d = reinterpret_cast<uint8_t*>(surfaceRow(surface, y) + area.x);
         const uint8_t* s = sourceRow;
-        for (int x = 0; x < area.w; ++x, s += sourcePixelStep)
-            d[x] = blend(s, d[x]);
+        int x = 0;
+        if (source.pixelStep > 0) {
+            for (; x + 4 <= area.w; x += 4, d += 16, s += 16) {
+                const Pixels4 out = blend(load(s, Pixels4{}), load(d, Pixels4{}));
+                std::memcpy(d, &out, sizeof out);
+            }
+        }
+        for (; x < area.w; ++x, d += 4, s += source.pixelStep) {
+            const uint32_t out = blend(load(s, uint32_t{}), load(d, uint32_t{}));
+            std::memcpy(d, &out, sizeof out);
+        }
     }
 }
 
@@ -70,13 +142,13 @@ SoftwareCanvas::SoftwareCanvas(SDL_Surface* surface, const SDL_Rect* clip) : sur
         clip_ = SDL_Rect{0, 0, 0, 0};
 }
 
-uint32_t* SoftwareCanvas::row(int y) const {
-    return surfaceRow(surface_, y);
-}
-
 void SoftwareCanvas::clear(uint32_t pixel) {
-    for (int y = 0; y < surface_->h; ++y)
-        std::fill_n(row(y), surface_->w, pixel);
+    for (int y = 0; y < surface_->h; ++y) {
+        if (pixel == 0)
+            std::memset(surfaceRow(surface_, y), 0, static_cast<size_t>(surface_->w) * 4);
+        else
+            std::fill_n(surfaceRow(surface_, y), surface_->w, pixel);
+    }
 }
 
 void SoftwareCanvas::fill(const SDL_Rect& area, const Color4B& color) {
@@ -85,67 +157,77 @@ void SoftwareCanvas::fill(const SDL_Rect& area, const Color4B& color) {
         return;
     const uint32_t rgb = uint32_t{color.r} << 16 | uint32_t{color.g} << 8 | color.b;
     if (color.a == 255) {
-        for (int y = inside.y; y < inside.y + inside.h; ++y)
-            std::fill_n(row(y) + inside.x, inside.w, rgb);
+        blendArea(surface_, inside, [rgb](auto d) { return decltype(d){} + rgb; });
         return;
     }
-    const uint32_t over = scaleDown(rgb, color.a);
+    const uint32_t over = scaleDown(rgb, uint32_t{color.a});
     const uint32_t keep = 255u - color.a;
-    for (int y = inside.y; y < inside.y + inside.h; ++y) {
-        uint32_t* d = row(y) + inside.x;
-        for (int x = 0; x < inside.w; ++x)
-            d[x] = over + scaleDown(d[x], keep);
-    }
+    blendArea(surface_, inside, [over, keep](auto d) {
+        using P = decltype(d);
+        return over + scaleDown(d, P{} + keep);
+    });
 }
 
-void SoftwareCanvas::copy(const Image& picture, const SDL_Rect& from, const SDL_Point& to,
+void SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const SDL_Point& to,
                           bool flipX, bool flipY, const Color4B& modulation, bool blend) {
     const SDL_Rect dest{to.x, to.y, from.w, from.h};
     SDL_Rect inside;
     if (!SDL_IntersectRect(&dest, &clip_, &inside))
         return;
-    // The source pixel under the first pixel drawn, and the steps from it along a row and down.
-    const int stride = picture.getWidth() * 4;
-    int sx = inside.x - dest.x;
-    int sy = inside.y - dest.y;
+    int x = inside.x - dest.x;
+    int y = inside.y - dest.y;
     if (flipX)
-        sx = from.w - 1 - sx;
+        x = from.w - 1 - x;
     if (flipY)
-        sy = from.h - 1 - sy;
-    const uint8_t* first =
-        picture.getData() + static_cast<ptrdiff_t>(from.y + sy) * stride + (from.x + sx) * 4;
-    const ptrdiff_t rowStep = flipY ? -stride : stride;
-    const int pixelStep = flipX ? -4 : 4;
-    const auto run = [&](auto blendPixel) {
-        copyRows(surface_, inside, first, rowStep, pixelStep, blendPixel);
-    };
+        y = from.h - 1 - y;
+    const ptrdiff_t stride = ptrdiff_t{texture.getPixelsWide()} * 4;
+    const Source source{texture.getImage().getData() + (from.y + y) * stride + (from.x + x) * 4,
+                        flipY ? -stride : stride, flipX ? -4 : 4};
 
-    // SDL modulates when any channel of the colour, or the alpha, is below 255.
+    // SDL modulates when any channel of the colour, or the alpha, is below 255, and rounds
+    // differently when it does.
     const bool modulated =
         (modulation.r & modulation.g & modulation.b) != 255 || modulation.a != 255;
     if (!modulated && !blend) {
-        run([](const uint8_t* s, uint32_t) { return pack(s); });
+        copyArea(surface_, inside, source, [](auto s, auto) { return toXrgb(s); });
     } else if (!modulated) {
-        run([](const uint8_t* s, uint32_t d) {
-            const uint32_t a = s[3];
-            if (a == 0)
-                return d;
-            if (a == 255)
-                return pack(s);
-            return scaleDown(pack(s), a) + scaleDown(d, 255 - a);
+        copyArea(surface_, inside, source, [](auto s, auto d) {
+            const auto a = s >> 24;
+            const auto rgb = toXrgb(s);
+            const auto opaque = maskWhere(a, 255);
+            const auto clear = maskWhere(a, 0);
+            const auto blended = scaleDown(rgb, a) + scaleDown(d, 255 - a);
+            return (d & clear) | (rgb & opaque) | (blended & ~(clear | opaque));
         });
-    } else if (!blend) {
-        run([&modulation](const uint8_t* s, uint32_t) { return modulate(s, modulation); });
     } else {
-        run([&modulation](const uint8_t* s, uint32_t d) {
-            const uint32_t a = div255(uint32_t{s[3]} * modulation.a);
-            if (a == 0)
-                return d;
-            const uint32_t rgb = modulate(s, modulation);
-            if (a == 255)
-                return rgb;
-            return scaleExact(rgb, a) + scaleExact(d, 255 - a);
-        });
+        // Red and blue, then green and alpha, times the modulation in one multiply each.
+        const uint32_t redBlueBy = uint32_t{modulation.r} | uint32_t{modulation.b} << 16;
+        const uint32_t greenAlphaBy = uint32_t{modulation.g} | uint32_t{modulation.a} << 16;
+        const auto modulate = [redBlueBy, greenAlphaBy](auto s) {
+            using P = decltype(s);
+            return std::make_pair(div255Lanes(mulLanes(s & kRedBlue, P{} + redBlueBy)),
+                                  div255Lanes(mulLanes((s >> 8) & kRedBlue, P{} + greenAlphaBy)));
+        };
+        // Red and blue swap lanes on the way to XRGB.
+        const auto toFrame = [](auto redBlue, auto green) {
+            return ((redBlue << 16 | redBlue >> 16) & kRedBlue) | green << 8;
+        };
+        if (!blend) {
+            copyArea(surface_, inside, source, [&](auto s, auto) {
+                const auto [redBlue, greenAlpha] = modulate(s);
+                return toFrame(redBlue, greenAlpha & 0xff);
+            });
+        } else {
+            // Transparent and opaque pixels need no case of their own: x * 255 / 255 is x.
+            copyArea(surface_, inside, source, [&](auto s, auto d) {
+                const auto [redBlue, greenAlpha] = modulate(s);
+                const auto a = greenAlpha >> 16;
+                const auto lanes = inBothLanes(a);
+                const auto over = toFrame(div255Lanes(mulLanes(redBlue, lanes)),
+                                          div255Lanes(mulLanes(greenAlpha & 0xff, lanes)));
+                return over + scaleExact(d, 255 - a);
+            });
+        }
     }
 }
 

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "engine/Image.h"
+#include "engine/Texture2D.h"
 #include "engine/Types.h"
 
 namespace eng {
@@ -31,10 +31,10 @@ public:
     void clear(uint32_t pixel);
     // `area` blended with `color` as SDL blends a solid triangle.
     void fill(const SDL_Rect& area, const Color4B& color);
-    // The `from` part of `picture` (inside it) with its top-left corner at `to`, mirrored inside
+    // The `from` part of `texture` (inside it) with its top-left corner at `to`, mirrored inside
     // its rectangle by the flips, its colour multiplied by `modulation`, blended over the frame
-    // or, with `blend` false, replacing it.
-    void copy(const Image& picture, const SDL_Rect& from, const SDL_Point& to, bool flipX,
+    // or, with `blend` false (for opaque textures only), replacing it.
+    void copy(const Texture2D& texture, const SDL_Rect& from, const SDL_Point& to, bool flipX,
               bool flipY, const Color4B& modulation, bool blend);
 
 private:
