@@ -193,21 +193,16 @@ std::optional<SoftwareCanvas> SdlRenderer::directCanvas() {
 bool SdlRenderer::copyDirect(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst,
                              bool flipX, bool flipY, const Color4B& color, bool blend) {
     if (!withinDirectLimit(dst.x) || !withinDirectLimit(dst.y) || !withinDirectLimit(dst.w) ||
-        !withinDirectLimit(dst.h)) {
-        return false;
-    }
-    // SDL truncates the destination to whole pixels, and scales when its size then differs.
-    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                      static_cast<int>(dst.h)};
-    if (to.w != src.w || to.h != src.h || src.x < 0 || src.y < 0 ||
+        !withinDirectLimit(dst.h) || !withinDirectLimit(static_cast<float>(src.w)) ||
+        !withinDirectLimit(static_cast<float>(src.h)) || src.x < 0 || src.y < 0 ||
         src.x + src.w > texture.getPixelsWide() || src.y + src.h > texture.getPixelsHigh()) {
         return false;
     }
     std::optional<SoftwareCanvas> canvas = directCanvas();
-    if (!canvas)
-        return false;
-    canvas->copy(texture, src, SDL_Point{to.x, to.y}, flipX, flipY, color, blend);
-    return true;
+    // SDL truncates the destination to whole pixels.
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    return canvas && canvas->copy(texture, src, to, flipX, flipY, color, blend);
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {

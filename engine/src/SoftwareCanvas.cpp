@@ -103,33 +103,60 @@ void blendArea(SDL_Surface* surface, const SDL_Rect& area, Blend blend) {
     }
 }
 
-// The picture's pixels under the clipped destination: the RGBA bytes under its first pixel, and
-// the steps in bytes from there along a row and down (backwards when mirrored).
-struct Source {
-    const uint8_t* first;
-    ptrdiff_t rowStep;
-    int pixelStep;
+// Which picture pixel lands on each destination pixel: SDL steps through the source in 16.16
+// fixed point starting half a step in, then mirrors.
+struct Sampling {
+    const uint8_t* pixels;  // RGBA bytes of the source rectangle's top-left pixel
+    ptrdiff_t stride;       // bytes from one picture row to the next
+    SDL_Rect from;          // the source rectangle (its size only)
+    uint32_t stepX;
+    uint32_t stepY;
+    bool flipX;
+    bool flipY;
+
+    static int at(int k, uint32_t step, int size, bool flip) {
+        const auto i = static_cast<int>((step / 2 + static_cast<uint32_t>(k) * step) >> 16);
+        return flip ? size - 1 - i : i;
+    }
+    const uint8_t* row(int k) const { return pixels + at(k, stepY, from.h, flipY) * stride; }
+    int column(int k) const { return at(k, stepX, from.w, flipX); }
+    // Consecutive destination pixels read consecutive source pixels.
+    bool straight() const { return stepX == 1u << 16 && !flipX; }
 };
 
-// d = blend(source pixel, d) over `area`; four at a time where the source runs forwards.
+// d = blend(source pixel, d) over `area`, a part of `dest`; four pixels at a time.
 template <class Blend>
-void copyArea(SDL_Surface* surface, const SDL_Rect& area, const Source& source, Blend blend) {
-    const uint8_t* sourceRow = source.first;
-    for (int y = area.y; y < area.y + area.h; ++y, sourceRow += source.rowStep) {
+void copyArea(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
+              const Sampling& sampling, Blend blend) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const uint8_t* source = sampling.row(y - dest.y);
         uint8_t* d = reinterpret_cast<uint8_t*>(surfaceRow(surface, y) + area.x);
-        const uint8_t* s = sourceRow;
-        int x = 0;
-        if (source.pixelStep > 0) {
-            for (; x + 4 <= area.w; x += 4, d += 16, s += 16) {
-                const Pixels4 out = blend(load(s, Pixels4{}), load(d, Pixels4{}));
+        int k = area.x - dest.x;  // the column within the destination
+        const int end = k + area.w;
+        const auto pixel = [&](int column) { return load(source + 4 * column, uint32_t{}); };
+        if (sampling.straight()) {
+            for (; k + 4 <= end; k += 4, d += 16) {
+                const Pixels4 out = blend(load(source + 4 * k, Pixels4{}), load(d, Pixels4{}));
+                std::memcpy(d, &out, sizeof out);
+            }
+        } else {
+            for (; k + 4 <= end; k += 4, d += 16) {
+                const Pixels4 s{pixel(sampling.column(k)), pixel(sampling.column(k + 1)),
+                                pixel(sampling.column(k + 2)), pixel(sampling.column(k + 3))};
+                const Pixels4 out = blend(s, load(d, Pixels4{}));
                 std::memcpy(d, &out, sizeof out);
             }
         }
-        for (; x < area.w; ++x, d += 4, s += source.pixelStep) {
-            const uint32_t out = blend(load(s, uint32_t{}), load(d, uint32_t{}));
+        for (; k < end; ++k, d += 4) {
+            const uint32_t out = blend(pixel(sampling.column(k)), load(d, uint32_t{}));
             std::memcpy(d, &out, sizeof out);
         }
     }
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
 }
 
 }  // namespace
@@ -168,30 +195,39 @@ void SoftwareCanvas::fill(const SDL_Rect& area, const Color4B& color) {
     });
 }
 
-void SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const SDL_Point& to,
+bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const SDL_Rect& to,
                           bool flipX, bool flipY, const Color4B& modulation, bool blend) {
-    const SDL_Rect dest{to.x, to.y, from.w, from.h};
+    if (to.w <= 0 || to.h <= 0)
+        return true;
+    // A scaled copy that is mirrored, or cut by the clip while inside the surface, goes through
+    // SDL ways of its own.
+    const bool scaled = to.w != from.w || to.h != from.h;
+    const bool offSurface = !contains(SDL_Rect{0, 0, surface_->w, surface_->h}, to);
+    if (scaled && (flipX || flipY || (!offSurface && !contains(clip_, to))))
+        return false;
     SDL_Rect inside;
-    if (!SDL_IntersectRect(&dest, &clip_, &inside))
-        return;
-    int x = inside.x - dest.x;
-    int y = inside.y - dest.y;
-    if (flipX)
-        x = from.w - 1 - x;
-    if (flipY)
-        y = from.h - 1 - y;
+    if (!SDL_IntersectRect(&to, &clip_, &inside))
+        return true;
     const ptrdiff_t stride = ptrdiff_t{texture.getPixelsWide()} * 4;
-    const Source source{texture.getImage().getData() + (from.y + y) * stride + (from.x + x) * 4,
-                        flipY ? -stride : stride, flipX ? -4 : 4};
+    const Sampling sampling{texture.getImage().getData() + from.y * stride + from.x * 4,
+                            stride,
+                            from,
+                            (static_cast<uint32_t>(from.w) << 16) / static_cast<uint32_t>(to.w),
+                            (static_cast<uint32_t>(from.h) << 16) / static_cast<uint32_t>(to.h),
+                            flipX,
+                            flipY};
+    const auto run = [&](auto blendPixel) { copyArea(surface_, inside, to, sampling, blendPixel); };
 
     // SDL modulates when any channel of the colour, or the alpha, is below 255, and rounds
-    // differently when it does.
+    // differently when it does. Its scaling blitter rounds as the modulating one, except that a
+    // destination leaving the surface is scaled into a scratch picture first, then copied.
     const bool modulated =
         (modulation.r & modulation.g & modulation.b) != 255 || modulation.a != 255;
-    if (!modulated && !blend) {
-        copyArea(surface_, inside, source, [](auto s, auto) { return toXrgb(s); });
-    } else if (!modulated) {
-        copyArea(surface_, inside, source, [](auto s, auto d) {
+    const bool exact = modulated || (scaled && !offSurface);
+    if (!exact && !blend) {
+        run([](auto s, auto) { return toXrgb(s); });
+    } else if (!exact) {
+        run([](auto s, auto d) {
             const auto a = s >> 24;
             const auto rgb = toXrgb(s);
             const auto opaque = maskWhere(a, 255);
@@ -213,13 +249,13 @@ void SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
             return ((redBlue << 16 | redBlue >> 16) & kRedBlue) | green << 8;
         };
         if (!blend) {
-            copyArea(surface_, inside, source, [&](auto s, auto) {
+            run([&](auto s, auto) {
                 const auto [redBlue, greenAlpha] = modulate(s);
                 return toFrame(redBlue, greenAlpha & 0xff);
             });
         } else {
             // Transparent and opaque pixels need no case of their own: x * 255 / 255 is x.
-            copyArea(surface_, inside, source, [&](auto s, auto d) {
+            run([&](auto s, auto d) {
                 const auto [redBlue, greenAlpha] = modulate(s);
                 const auto a = greenAlpha >> 16;
                 const auto lanes = inBothLanes(a);
@@ -229,6 +265,7 @@ void SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
             });
         }
     }
+    return true;
 }
 
 }  // namespace eng

@@ -1,6 +1,6 @@
 // Internal: draws straight into the pixels of the software renderer's XRGB8888 output surface,
 // for the draws whose result it can give exactly as SDL's software renderer does: unturned
-// solid rectangles and unscaled, unturned picture copies (flips allowed). SDL fills a blended
+// solid rectangles and unturned picture copies. SDL fills a blended
 // rectangle as two triangles through a scratch surface, and copies a tinted or faded picture
 // through its general per-pixel blitter; both cost several times what these loops do.
 //
@@ -31,10 +31,11 @@ public:
     void clear(uint32_t pixel);
     // `area` blended with `color` as SDL blends a solid triangle.
     void fill(const SDL_Rect& area, const Color4B& color);
-    // The `from` part of `texture` (inside it) with its top-left corner at `to`, mirrored inside
-    // its rectangle by the flips, its colour multiplied by `modulation`, blended over the frame
-    // or, with `blend` false (for opaque textures only), replacing it.
-    void copy(const Texture2D& texture, const SDL_Rect& from, const SDL_Point& to, bool flipX,
+    // The `from` part of `texture` (inside it) stretched over `to`, mirrored inside it by the
+    // flips, its colour multiplied by `modulation`, blended over the frame or, with `blend`
+    // false, replacing it. False, with nothing drawn, for the copies SDL draws its own way (a
+    // scaled one that is mirrored, or cut by the clip).
+    bool copy(const Texture2D& texture, const SDL_Rect& from, const SDL_Rect& to, bool flipX,
               bool flipY, const Color4B& modulation, bool blend);
 
 private:
