@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace eng {
 
@@ -10,75 +9,79 @@ namespace {
 
 static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "pictures are read as little-endian words");
 
-// The arithmetic below is written once for one pixel in a uint32_t and for four in a vector of
-// them. Pixels are SWAR words: two channels 16 bits apart (red and blue, or green and alpha) are
-// scaled by one multiply of 16-bit lanes, as no product exceeds 255 * 255.
-using Pixels4 = uint32_t __attribute__((vector_size(16)));
-using Lanes8 = uint16_t __attribute__((vector_size(16)));
+// Pixels go four at a time through vectors (the compiler's SSE2 or NEON): the frame's XRGB words
+// and pictures' RGBA bytes, turned ARGB. The channels of four pixels are scaled as 16-bit lanes,
+// two per pixel and vector: blue and red, then green and alpha (the frame's unused top byte); no
+// product exceeds 255 * 255.
+using Pixels = uint32_t __attribute__((vector_size(16)));
+using Lanes = uint16_t __attribute__((vector_size(16)));
 
-constexpr uint32_t kRedBlue = 0x00ff00ff;
-constexpr uint32_t kGreen = 0x0000ff00;
+struct Channels {
+    Lanes blueRed;
+    Lanes greenAlpha;
+};
 
-// Each 16-bit lane of `v` times the same lane of `factors`.
-uint32_t mulLanes(uint32_t v, uint32_t factors) {
-    return ((v & 0xffff) * (factors & 0xffff)) | ((v >> 16) * (factors >> 16)) << 16;
-}
-Pixels4 mulLanes(Pixels4 v, Pixels4 factors) {
-    return reinterpret_cast<Pixels4>(reinterpret_cast<Lanes8>(v) *
-                                     reinterpret_cast<Lanes8>(factors));
-}
-
-// All ones where `v` equals `value`, else zero.
-uint32_t maskWhere(uint32_t v, uint32_t value) {
-    return v == value ? ~0u : 0u;
-}
-Pixels4 maskWhere(Pixels4 v, uint32_t value) {
-    return reinterpret_cast<Pixels4>(v == value);
+Channels split(Pixels p) {
+    const auto lanes = reinterpret_cast<Lanes>(p);
+    return Channels{lanes & 0xff, lanes >> 8};
 }
 
-// A pixel's factor in both of its lanes.
-template <class P>
-P inBothLanes(P factor) {
-    return factor | factor << 16;
+Pixels join(Lanes blueRed, Lanes greenAlpha) {
+    return reinterpret_cast<Pixels>(blueRed | greenAlpha << 8);
 }
 
-// v / 255 rounded down in each 16-bit lane (lanes up to 255 * 255).
-template <class P>
-P div255Lanes(P v) {
-    return ((v + 0x00010001 + ((v >> 8) & kRedBlue)) >> 8) & kRedBlue;
+// Each pixel's factor (0..255) in both of its lanes.
+Lanes perPixel(Pixels factor) {
+    return reinterpret_cast<Lanes>(factor | factor << 16);
 }
 
-// Each channel times f / 256, rounded down: SDL's alpha blitter.
-template <class P>
-P scaleDown(P rgb, P f) {
-    const P lanes = inBothLanes(f);
-    return ((mulLanes(rgb & kRedBlue, lanes) >> 8) & kRedBlue) |
-           (mulLanes((rgb >> 8) & 0xff, lanes) & kGreen);
+// v / 255 rounded down, as SDL's modulating blitter divides.
+Lanes div255(Lanes v) {
+    return (v + 1 + (v >> 8)) >> 8;
 }
 
-// Each channel times f / 255, rounded down: SDL's modulating blitter.
-template <class P>
-P scaleExact(P rgb, P f) {
-    const P lanes = inBothLanes(f);
-    return div255Lanes(mulLanes(rgb & kRedBlue, lanes)) |
-           div255Lanes(mulLanes((rgb >> 8) & 0xff, lanes)) << 8;
+// All ones in the pixels where `where` holds.
+template <class Mask>
+Pixels maskOf(Mask where) {
+    return reinterpret_cast<Pixels>(where);
 }
 
-// A picture's RGBA bytes, read as a little-endian word, to the frame's XRGB.
-template <class P>
-P toXrgb(P abgr) {
-    return (abgr & 0xff) << 16 | (abgr & kGreen) | ((abgr >> 16) & 0xff);
+// A picture's RGBA bytes, read as little-endian words, to ARGB.
+Pixels toArgb(Pixels abgr) {
+    return (abgr & 0xff00ff00) | (abgr & 0xff) << 16 | ((abgr >> 16) & 0xff);
 }
 
-uint32_t load(const uint8_t* p, uint32_t) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+// SDL's alpha blitter (pictures copied without modulation): each side times its share / 256,
+// rounded down; transparent pixels keep the frame and opaque ones replace it.
+Pixels alphaBlend(Pixels argb, Pixels frame) {
+    const Pixels a = argb >> 24;
+    const Lanes take = perPixel(a);
+    const Lanes keep = perPixel(255 - a);
+    const Channels s = split(argb);
+    const Channels d = split(frame);
+    const Pixels blended = join((s.blueRed * take >> 8) + (d.blueRed * keep >> 8),
+                                (s.greenAlpha * take >> 8) + (d.greenAlpha * keep >> 8));
+    const Pixels clear = maskOf(a == 0);
+    const Pixels opaque = maskOf(a == 255);
+    return (frame & clear) | (argb & opaque) | (blended & ~(clear | opaque));
 }
-Pixels4 load(const uint8_t* p, Pixels4) {
-    Pixels4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+
+// SDL's modulating blitter: the colour and alpha times the modulation / 255, the colour times
+// the alpha / 255, then the frame times the rest / 255, each rounded down. Transparent and opaque
+// pixels need no case of their own: x * 255 / 255 is x.
+Channels modulate(Pixels argb, const Channels& by) {
+    const Channels s = split(argb);
+    return Channels{div255(s.blueRed * by.blueRed), div255(s.greenAlpha * by.greenAlpha)};
+}
+
+Pixels modulatedBlend(Pixels argb, Pixels frame, const Channels& by) {
+    const Channels s = modulate(argb, by);
+    const Pixels a = reinterpret_cast<Pixels>(s.greenAlpha) >> 16;
+    const Lanes take = perPixel(a);
+    const Lanes keep = perPixel(255 - a);
+    const Channels d = split(frame);
+    return join(div255(s.blueRed * take) + div255(d.blueRed * keep),
+                div255(s.greenAlpha * take) + div255(d.greenAlpha * keep));
 }
 
 uint32_t* surfaceRow(SDL_Surface* surface, int y) {
@@ -86,20 +89,27 @@ uint32_t* surfaceRow(SDL_Surface* surface, int y) {
                                        static_cast<ptrdiff_t>(y) * surface->pitch);
 }
 
-// d = blend(d) over `area`, four pixels at a time then one by one.
+// The first `count` (1..4) pixels at `p`.
+Pixels loadPixels(const void* p, int count = 4) {
+    Pixels v{};
+    std::memcpy(&v, p, static_cast<size_t>(count) * 4);
+    return v;
+}
+
+void storePixels(void* p, Pixels v, int count = 4) {
+    std::memcpy(p, &v, static_cast<size_t>(count) * 4);
+}
+
+// frame = blend(frame) over `area`.
 template <class Blend>
 void blendArea(SDL_Surface* surface, const SDL_Rect& area, Blend blend) {
     for (int y = area.y; y < area.y + area.h; ++y) {
-        uint8_t* d = reinterpret_cast<uint8_t*>(surfaceRow(surface, y) + area.x);
+        uint32_t* d = surfaceRow(surface, y) + area.x;
         int x = 0;
-        for (; x + 4 <= area.w; x += 4, d += 16) {
-            const Pixels4 out = blend(load(d, Pixels4{}));
-            std::memcpy(d, &out, sizeof out);
-        }
-        for (; x < area.w; ++x, d += 4) {
-            const uint32_t out = blend(load(d, uint32_t{}));
-            std::memcpy(d, &out, sizeof out);
-        }
+        for (; x + 4 <= area.w; x += 4)
+            storePixels(d + x, blend(loadPixels(d + x)));
+        if (x < area.w)
+            storePixels(d + x, blend(loadPixels(d + x, area.w - x)), area.w - x);
     }
 }
 
@@ -124,32 +134,36 @@ struct Sampling {
     bool straight() const { return stepX == 1u << 16 && !flipX; }
 };
 
-// d = blend(source pixel, d) over `area`, a part of `dest`; four pixels at a time.
+// frame = blend(source pixel as ARGB, frame) over `area`, a part of `dest`.
 template <class Blend>
 void copyArea(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
               const Sampling& sampling, Blend blend) {
+    const bool straight = sampling.straight();
     for (int y = area.y; y < area.y + area.h; ++y) {
         const uint8_t* source = sampling.row(y - dest.y);
-        uint8_t* d = reinterpret_cast<uint8_t*>(surfaceRow(surface, y) + area.x);
-        int k = area.x - dest.x;  // the column within the destination
-        const int end = k + area.w;
-        const auto pixel = [&](int column) { return load(source + 4 * column, uint32_t{}); };
-        if (sampling.straight()) {
-            for (; k + 4 <= end; k += 4, d += 16) {
-                const Pixels4 out = blend(load(source + 4 * k, Pixels4{}), load(d, Pixels4{}));
-                std::memcpy(d, &out, sizeof out);
-            }
+        const auto pixel = [&](int x) {
+            uint32_t p;
+            std::memcpy(&p, source + 4 * sampling.column(area.x - dest.x + x), 4);
+            return p;
+        };
+        uint32_t* d = surfaceRow(surface, y) + area.x;
+        int x = 0;
+        if (straight) {
+            const uint8_t* s = source + 4 * (area.x - dest.x);
+            for (; x + 4 <= area.w; x += 4)
+                storePixels(d + x, blend(toArgb(loadPixels(s + 4 * x)), loadPixels(d + x)));
         } else {
-            for (; k + 4 <= end; k += 4, d += 16) {
-                const Pixels4 s{pixel(sampling.column(k)), pixel(sampling.column(k + 1)),
-                                pixel(sampling.column(k + 2)), pixel(sampling.column(k + 3))};
-                const Pixels4 out = blend(s, load(d, Pixels4{}));
-                std::memcpy(d, &out, sizeof out);
+            for (; x + 4 <= area.w; x += 4) {
+                const Pixels s{pixel(x), pixel(x + 1), pixel(x + 2), pixel(x + 3)};
+                storePixels(d + x, blend(toArgb(s), loadPixels(d + x)));
             }
         }
-        for (; k < end; ++k, d += 4) {
-            const uint32_t out = blend(pixel(sampling.column(k)), load(d, uint32_t{}));
-            std::memcpy(d, &out, sizeof out);
+        if (x < area.w) {
+            Pixels s{};
+            for (int i = 0; x + i < area.w; ++i)
+                s[i] = pixel(x + i);
+            const int count = area.w - x;
+            storePixels(d + x, blend(toArgb(s), loadPixels(d + x, count)), count);
         }
     }
 }
@@ -182,16 +196,19 @@ void SoftwareCanvas::fill(const SDL_Rect& area, const Color4B& color) {
     SDL_Rect inside;
     if (color.a == 0 || !SDL_IntersectRect(&area, &clip_, &inside))
         return;
-    const uint32_t rgb = uint32_t{color.r} << 16 | uint32_t{color.g} << 8 | color.b;
+    const Pixels rgb = Pixels{} + (uint32_t{color.r} << 16 | uint32_t{color.g} << 8 | color.b);
     if (color.a == 255) {
-        blendArea(surface_, inside, [rgb](auto d) { return decltype(d){} + rgb; });
+        blendArea(surface_, inside, [rgb](Pixels) { return rgb; });
         return;
     }
-    const uint32_t over = scaleDown(rgb, uint32_t{color.a});
-    const uint32_t keep = 255u - color.a;
-    blendArea(surface_, inside, [over, keep](auto d) {
-        using P = decltype(d);
-        return over + scaleDown(d, P{} + keep);
+    // A solid triangle blends as its scratch surface does under SDL's alpha blitter.
+    const Lanes take = perPixel(Pixels{} + color.a);
+    const Lanes keep = perPixel(Pixels{} + (255u - color.a));
+    const Channels c = split(rgb);
+    const Pixels over = join(c.blueRed * take >> 8, c.greenAlpha * take >> 8);
+    blendArea(surface_, inside, [over, keep](Pixels frame) {
+        const Channels d = split(frame);
+        return over + join(d.blueRed * keep >> 8, d.greenAlpha * keep >> 8);
     });
 }
 
@@ -216,7 +233,9 @@ bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
                             (static_cast<uint32_t>(from.h) << 16) / static_cast<uint32_t>(to.h),
                             flipX,
                             flipY};
-    const auto run = [&](auto blendPixel) { copyArea(surface_, inside, to, sampling, blendPixel); };
+    const auto run = [&](auto blendPixels) {
+        copyArea(surface_, inside, to, sampling, blendPixels);
+    };
 
     // SDL modulates when any channel of the colour, or the alpha, is below 255, and rounds
     // differently when it does. Its scaling blitter rounds as the modulating one, except that a
@@ -225,44 +244,20 @@ bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
         (modulation.r & modulation.g & modulation.b) != 255 || modulation.a != 255;
     const bool exact = modulated || (scaled && !offSurface);
     if (!exact && !blend) {
-        run([](auto s, auto) { return toXrgb(s); });
+        run([](Pixels argb, Pixels) { return argb; });
     } else if (!exact) {
-        run([](auto s, auto d) {
-            const auto a = s >> 24;
-            const auto rgb = toXrgb(s);
-            const auto opaque = maskWhere(a, 255);
-            const auto clear = maskWhere(a, 0);
-            const auto blended = scaleDown(rgb, a) + scaleDown(d, 255 - a);
-            return (d & clear) | (rgb & opaque) | (blended & ~(clear | opaque));
-        });
+        run([](Pixels argb, Pixels frame) { return alphaBlend(argb, frame); });
     } else {
-        // Red and blue, then green and alpha, times the modulation in one multiply each.
-        const uint32_t redBlueBy = uint32_t{modulation.r} | uint32_t{modulation.b} << 16;
-        const uint32_t greenAlphaBy = uint32_t{modulation.g} | uint32_t{modulation.a} << 16;
-        const auto modulate = [redBlueBy, greenAlphaBy](auto s) {
-            using P = decltype(s);
-            return std::make_pair(div255Lanes(mulLanes(s & kRedBlue, P{} + redBlueBy)),
-                                  div255Lanes(mulLanes((s >> 8) & kRedBlue, P{} + greenAlphaBy)));
-        };
-        // Red and blue swap lanes on the way to XRGB.
-        const auto toFrame = [](auto redBlue, auto green) {
-            return ((redBlue << 16 | redBlue >> 16) & kRedBlue) | green << 8;
-        };
+        const Channels by =
+            split(Pixels{} + (uint32_t{modulation.a} << 24 | uint32_t{modulation.r} << 16 |
+                              uint32_t{modulation.g} << 8 | modulation.b));
         if (!blend) {
-            run([&](auto s, auto) {
-                const auto [redBlue, greenAlpha] = modulate(s);
-                return toFrame(redBlue, greenAlpha & 0xff);
+            run([&by](Pixels argb, Pixels) {
+                const Channels s = modulate(argb, by);
+                return join(s.blueRed, s.greenAlpha);
             });
         } else {
-            // Transparent and opaque pixels need no case of their own: x * 255 / 255 is x.
-            run([&](auto s, auto d) {
-                const auto [redBlue, greenAlpha] = modulate(s);
-                const auto a = greenAlpha >> 16;
-                const auto lanes = inBothLanes(a);
-                const auto over = toFrame(div255Lanes(mulLanes(redBlue, lanes)),
-                                          div255Lanes(mulLanes(greenAlpha & 0xff, lanes)));
-                return over + scaleExact(d, 255 - a);
-            });
+            run([&by](Pixels argb, Pixels frame) { return modulatedBlend(argb, frame, by); });
         }
     }
     return true;
