@@ -21,39 +21,39 @@ struct Channels {
     Lanes greenAlpha;
 };
 
-Channels split(Pixels p) {
+inline Channels split(Pixels p) {
     const auto lanes = reinterpret_cast<Lanes>(p);
     return Channels{lanes & 0xff, lanes >> 8};
 }
 
-Pixels join(Lanes blueRed, Lanes greenAlpha) {
+inline Pixels join(Lanes blueRed, Lanes greenAlpha) {
     return reinterpret_cast<Pixels>(blueRed | greenAlpha << 8);
 }
 
 // Each pixel's factor (0..255) in both of its lanes.
-Lanes perPixel(Pixels factor) {
+inline Lanes perPixel(Pixels factor) {
     return reinterpret_cast<Lanes>(factor | factor << 16);
 }
 
 // v / 255 rounded down, as SDL's modulating blitter divides.
-Lanes div255(Lanes v) {
+inline Lanes div255(Lanes v) {
     return (v + 1 + (v >> 8)) >> 8;
 }
 
 // All ones in the pixels where `where` holds.
 template <class Mask>
-Pixels maskOf(Mask where) {
+inline Pixels maskOf(Mask where) {
     return reinterpret_cast<Pixels>(where);
 }
 
 // A picture's RGBA bytes, read as little-endian words, to ARGB.
-Pixels toArgb(Pixels abgr) {
+inline Pixels toArgb(Pixels abgr) {
     return (abgr & 0xff00ff00) | (abgr & 0xff) << 16 | ((abgr >> 16) & 0xff);
 }
 
 // SDL's alpha blitter (pictures copied without modulation): each side times its share / 256,
 // rounded down; transparent pixels keep the frame and opaque ones replace it.
-Pixels alphaBlend(Pixels argb, Pixels frame) {
+inline Pixels alphaBlend(Pixels argb, Pixels frame) {
     const Pixels a = argb >> 24;
     const Lanes take = perPixel(a);
     const Lanes keep = perPixel(255 - a);
@@ -69,12 +69,12 @@ Pixels alphaBlend(Pixels argb, Pixels frame) {
 // SDL's modulating blitter: the colour and alpha times the modulation / 255, the colour times
 // the alpha / 255, then the frame times the rest / 255, each rounded down. Transparent and opaque
 // pixels need no case of their own: x * 255 / 255 is x.
-Channels modulate(Pixels argb, const Channels& by) {
+inline Channels modulate(Pixels argb, const Channels& by) {
     const Channels s = split(argb);
     return Channels{div255(s.blueRed * by.blueRed), div255(s.greenAlpha * by.greenAlpha)};
 }
 
-Pixels modulatedBlend(Pixels argb, Pixels frame, const Channels& by) {
+inline Pixels modulatedBlend(Pixels argb, Pixels frame, const Channels& by) {
     const Channels s = modulate(argb, by);
     const Pixels a = reinterpret_cast<Pixels>(s.greenAlpha) >> 16;
     const Lanes take = perPixel(a);
@@ -90,13 +90,13 @@ uint32_t* surfaceRow(SDL_Surface* surface, int y) {
 }
 
 // The first `count` (1..4) pixels at `p`.
-Pixels loadPixels(const void* p, int count = 4) {
+inline Pixels loadPixels(const void* p, int count = 4) {
     Pixels v{};
     std::memcpy(&v, p, static_cast<size_t>(count) * 4);
     return v;
 }
 
-void storePixels(void* p, Pixels v, int count = 4) {
+inline void storePixels(void* p, Pixels v, int count = 4) {
     std::memcpy(p, &v, static_cast<size_t>(count) * 4);
 }
 
@@ -134,10 +134,19 @@ struct Sampling {
     bool straight() const { return stepX == 1u << 16 && !flipX; }
 };
 
-// frame = blend(source pixel as ARGB, frame) over `area`, a part of `dest`.
+// No pixel with any alpha: a blend leaves the frame as it is under them.
+inline bool allClear(Pixels abgr) {
+    const Pixels alpha = abgr & 0xff000000;
+    uint64_t halves[2];
+    std::memcpy(halves, &alpha, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
+
+// frame = blend(source pixel as ARGB, frame) over `area`, a part of `dest`; with `blends`, runs
+// of four transparent source pixels are skipped.
 template <class Blend>
 void copyArea(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
-              const Sampling& sampling, Blend blend) {
+              const Sampling& sampling, bool blends, Blend blend) {
     const bool straight = sampling.straight();
     for (int y = area.y; y < area.y + area.h; ++y) {
         const uint8_t* source = sampling.row(y - dest.y);
@@ -150,12 +159,16 @@ void copyArea(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
         int x = 0;
         if (straight) {
             const uint8_t* s = source + 4 * (area.x - dest.x);
-            for (; x + 4 <= area.w; x += 4)
-                storePixels(d + x, blend(toArgb(loadPixels(s + 4 * x)), loadPixels(d + x)));
+            for (; x + 4 <= area.w; x += 4) {
+                const Pixels p = loadPixels(s + 4 * x);
+                if (!blends || !allClear(p))
+                    storePixels(d + x, blend(toArgb(p), loadPixels(d + x)));
+            }
         } else {
             for (; x + 4 <= area.w; x += 4) {
                 const Pixels s{pixel(x), pixel(x + 1), pixel(x + 2), pixel(x + 3)};
-                storePixels(d + x, blend(toArgb(s), loadPixels(d + x)));
+                if (!blends || !allClear(s))
+                    storePixels(d + x, blend(toArgb(s), loadPixels(d + x)));
             }
         }
         if (x < area.w) {
@@ -234,7 +247,7 @@ bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
                             flipX,
                             flipY};
     const auto run = [&](auto blendPixels) {
-        copyArea(surface_, inside, to, sampling, blendPixels);
+        copyArea(surface_, inside, to, sampling, blend, blendPixels);
     };
 
     // SDL modulates when any channel of the colour, or the alpha, is below 255, and rounds
