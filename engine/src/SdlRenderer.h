@@ -1,7 +1,6 @@
 // Internal: the renderer over SDL_Renderer that windows, the offscreen target and render
 // textures share. Frames are drawn at the design size into a canvas texture, then scaled whole
-// onto the output (letterboxed). Draws go through SDL, except that the software renderer's
-// frame takes the draws SoftwareCanvas gives exactly as SDL does straight into its pixels.
+// onto the output (letterboxed). Draws go through SDL_RenderGeometry.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +15,8 @@
 
 namespace eng {
 
+// The software renderer's own frame (not a canvas to scale, nor a render texture) takes the draws
+// that SoftwareCanvas gives exactly as SDL does straight into its pixels instead of through SDL.
 class SdlRenderer : public Renderer {
 public:
     // Takes ownership of `renderer` (and of `surface`, the software output, when given).
