@@ -12,7 +12,8 @@ static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "pictures are read as little-endi
 // Pixels go four at a time through vectors (the compiler's SSE2 or NEON): the frame's XRGB words
 // and pictures' RGBA bytes, turned ARGB. The channels of four pixels are scaled as 16-bit lanes,
 // two per pixel and vector: blue and red, then green and alpha (the frame's unused top byte); no
-// product exceeds 255 * 255.
+// product exceeds 255 * 255. The helpers are inline because GCC otherwise leaves some as calls,
+// passing the vectors through memory.
 using Pixels = uint32_t __attribute__((vector_size(16)));
 using Lanes = uint16_t __attribute__((vector_size(16)));
 

@@ -1,16 +1,17 @@
 // Internal: draws straight into the pixels of the software renderer's XRGB8888 output surface,
-// for the draws whose result it can give exactly as SDL's software renderer does: unturned
-// solid rectangles and unturned picture copies. SDL fills a blended
-// rectangle as two triangles through a scratch surface, and copies a tinted or faded picture
-// through its general per-pixel blitter; both cost several times what these loops do.
+// for the draws whose result it can give exactly as SDL's software renderer does: unturned solid
+// rectangles and unturned picture copies. SDL fills a blended rectangle as two triangles through
+// a scratch surface, and copies a tinted, faded or scaled picture through its general per-pixel
+// blitter; both cost several times what these loops do.
 //
 // Decisions a caller must know:
-// - The arithmetic is SDL's own, case by case, so a frame is the same pixel for pixel whichever
-//   way each draw goes: a picture copied without modulation blends with SDL's alpha blitter,
-//   one with a colour or alpha modulation with its modulating blitter, and the two round
-//   differently.
+// - The arithmetic and the sampling are SDL's own, case by case, so a frame is the same pixel for
+//   pixel whichever way each draw goes: a picture copied without modulation blends as SDL's
+//   alpha blitter does, unless SDL scales it in place; a modulated one, or one scaled in place,
+//   as its modulating blitter does; the two round differently.
 // - Rectangles are in output pixels, y down, already truncated to whole pixels as SDL does.
 // - Nothing is drawn outside the clip given at construction (itself cut to the surface).
+// - Pictures are read from the texture's own pixels: nothing is uploaded or cached.
 #pragma once
 
 #include <SDL.h>
@@ -39,8 +40,6 @@ public:
               bool flipY, const Color4B& modulation, bool blend);
 
 private:
-    uint32_t* row(int y) const;
-
     SDL_Surface* surface_;
     SDL_Rect clip_{0, 0, 0, 0};
 };
