@@ -30,6 +30,35 @@ SDL_FPoint clampedUv(float u, float v) {
     return SDL_FPoint{std::clamp(u, 0.f, 1.f), std::clamp(v, 0.f, 1.f)};
 }
 
+// Pixel coordinates drawn into directly stay within this: what SDL makes of larger ones is left
+// to SDL.
+constexpr float kDirectLimit = 16384.f;
+
+bool withinDirectLimit(float v) {
+    return std::fabs(v) <= kDirectLimit;
+}
+
+// SDL fills an upright, unmirrored quad (corners from the lower left, anticlockwise on screen)
+// over the pixels its corners truncate to. False for any other quad.
+bool uprightArea(const SDL_Vertex (&v)[4], SDL_Rect& area) {
+    const float left = v[0].position.x;
+    const float right = v[1].position.x;
+    const float bottom = v[0].position.y;
+    const float top = v[3].position.y;
+    if (v[3].position.x != left || v[2].position.x != right || v[1].position.y != bottom ||
+        v[2].position.y != top || right < left || bottom < top) {
+        return false;
+    }
+    if (!withinDirectLimit(left) || !withinDirectLimit(right) || !withinDirectLimit(top) ||
+        !withinDirectLimit(bottom)) {
+        return false;
+    }
+    const auto x0 = static_cast<int>(left);
+    const auto y0 = static_cast<int>(top);
+    area = SDL_Rect{x0, y0, static_cast<int>(right) - x0, static_cast<int>(bottom) - y0};
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Renderer* renderer, SDL_Surface* surface,
@@ -120,8 +149,12 @@ void SdlRenderer::renderFrame(Node* scene, const Color4B& overlay) {
     }
     current().clips.clear();
     bindCurrent();
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    if (std::optional<SoftwareCanvas> canvas = directCanvas()) {
+        canvas->clear(SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
+    } else {
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+    }
     if (scene)
         visit(scene);
     if (overlay.a > 0) {
@@ -147,6 +180,29 @@ void SdlRenderer::renderFrame(Node* scene, const Color4B& overlay) {
 SDL_FPoint SdlRenderer::toPixels(const AffineTransform& toWorld, const Vec2& p) const {
     Vec2 w = toWorld.apply(p);
     return SDL_FPoint{w.x, static_cast<float>(current().height) - w.y};
+}
+
+std::optional<SoftwareCanvas> SdlRenderer::directCanvas() {
+    const Target& t = current();
+    if (!surface_ || targets_.size() != 1 || t.texture || SDL_MUSTLOCK(surface_))
+        return std::nullopt;
+    SDL_RenderFlush(sdl_);  // whatever SDL still holds lands first
+    return SoftwareCanvas(surface_, t.clips.empty() ? nullptr : &t.clips.back());
+}
+
+bool SdlRenderer::copyDirect(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                             bool flipX, bool flipY, const Color4B& color, bool blend) {
+    if (!withinDirectLimit(dst.x) || !withinDirectLimit(dst.y) || !withinDirectLimit(dst.w) ||
+        !withinDirectLimit(dst.h) || !withinDirectLimit(static_cast<float>(src.w)) ||
+        !withinDirectLimit(static_cast<float>(src.h)) || src.x < 0 || src.y < 0 ||
+        src.x + src.w > texture.getPixelsWide() || src.y + src.h > texture.getPixelsHigh()) {
+        return false;
+    }
+    std::optional<SoftwareCanvas> canvas = directCanvas();
+    // SDL truncates the destination to whole pixels.
+    const SDL_Rect to{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    return canvas && canvas->copy(texture, src, to, flipX, flipY, color, blend);
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture2D& texture) {
@@ -177,9 +233,6 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& textureRect,
                               const AffineTransform& toWorld, const Color4B& color, bool flipX,
                               bool flipY) {
     if (color.a == 0)
-        return;
-    SDL_Texture* sdlTexture = textureFor(texture);
-    if (!sdlTexture)
         return;
     float tw = static_cast<float>(texture.getPixelsWide());
     float th = static_cast<float>(texture.getPixelsHigh());
@@ -221,16 +274,23 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& textureRect,
         double angle = std::atan2(right.y, right.x) * 180.0 / M_PI;
         SDL_FRect dst{(v[0].position.x + v[2].position.x) / 2 - w / 2,
                       (v[0].position.y + v[2].position.y) / 2 - h / 2, w, h};
+        const bool blend = !texture.isOpaque() || color.a != 255;
+        if (angle == 0 && copyDirect(texture, src, dst, flipX, flipV, color, blend))
+            return;
+        SDL_Texture* sdlTexture = textureFor(texture);
+        if (!sdlTexture)
+            return;
         SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(sdlTexture, color.a);
-        SDL_SetTextureBlendMode(sdlTexture, texture.isOpaque() && color.a == 255
-                                                ? SDL_BLENDMODE_NONE
-                                                : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(sdlTexture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(sdl_, sdlTexture, &src, &dst, angle, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
         return;
     }
+    SDL_Texture* sdlTexture = textureFor(texture);
+    if (!sdlTexture)
+        return;
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
@@ -249,6 +309,13 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& toWorld
         {toPixels(toWorld, Vec2(rect.getMaxX(), rect.getMaxY())), c, {0, 0}},
         {toPixels(toWorld, Vec2(rect.getMinX(), rect.getMaxY())), c, {0, 0}},
     };
+    SDL_Rect area;
+    if (uprightArea(v, area)) {
+        if (std::optional<SoftwareCanvas> canvas = directCanvas()) {
+            canvas->fill(area, color);
+            return;
+        }
+    }
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, nullptr, v, 4, kQuad, 6);
 }

@@ -8,13 +8,17 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SdlSupport.h"
+#include "SoftwareCanvas.h"
 #include "engine/Renderer.h"
 
 namespace eng {
 
+// The software renderer's own frame (not a canvas to scale, nor a render texture) takes the draws
+// that SoftwareCanvas gives exactly as SDL does straight into its pixels instead of through SDL.
 class SdlRenderer : public Renderer {
 public:
     // Takes ownership of `renderer` (and of `surface`, the software output, when given).
@@ -63,6 +67,13 @@ private:
     const Target& current() const { return targets_.back(); }
     void bindCurrent();
     SDL_Texture* textureFor(const Texture2D& texture);
+    // The output surface's pixels with the clip in force, when draws land straight in them: the
+    // software renderer drawing its frame, neither into a render texture nor into a canvas to
+    // scale.
+    std::optional<SoftwareCanvas> directCanvas();
+    // An unturned copy drawn into the frame's pixels as SDL would draw it; false leaves it to SDL.
+    bool copyDirect(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst, bool flipX,
+                    bool flipY, const Color4B& color, bool blend);
     SDL_FPoint toPixels(const AffineTransform& toWorld, const Vec2& p) const;
     bool readTarget(SDL_Texture* texture, int width, int height, Image& out);
 

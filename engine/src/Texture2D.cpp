@@ -17,6 +17,7 @@ bool Texture2D::init(const Image& image) {
     if (image.isEmpty())
         return false;
     image_ = image;
+    upload_.reset();  // a renderer's copy of the previous picture
     opaque_ = true;
     const uint8_t* p = image_.getData();
     size_t count = static_cast<size_t>(image_.getWidth()) * image_.getHeight();
