@@ -1,8 +1,6 @@
 #include "MainCharaSprite.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
 #include <new>
 
 #include "AudioManager.h"
@@ -13,29 +11,17 @@
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Random.h"
+#include "engine/StringFormat.h"
 
 namespace {
+
+using eng::format;
 
 constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr float kFaceFrameDelay = 0.18f;
 // Only the first entries of a talk file are ever drawn.
 constexpr size_t kTalkDraws = 10;
 const eng::Color3B kDimColor{200, 200, 200};
-
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* pattern, ...) {
-    va_list args;
-    va_start(args, pattern);
-    va_list again;
-    va_copy(again, args);
-    int length = std::vsnprintf(nullptr, 0, pattern, args);
-    va_end(args);
-    std::string out(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0)
-        std::vsnprintf(&out[0], out.size() + 1, pattern, again);
-    va_end(again);
-    return out;
-}
 
 }  // namespace
 

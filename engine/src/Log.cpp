@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <vector>
+
+#include "engine/StringFormat.h"
 
 namespace eng {
 namespace {
@@ -55,13 +56,7 @@ const char* levelName(LogLevel level) {
 void logMessage(LogLevel level, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0)
-        std::vsnprintf(text.data(), text.size() + 1, format, args);
+    const std::string text = formatV(format, args);
     va_end(args);
 
     std::lock_guard<std::mutex> lock(logMutex());
