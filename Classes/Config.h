@@ -68,13 +68,6 @@ enum kTag : int {
     kTagOuting = 33,
 };
 
-}  // namespace Config
-
-// --- Node tags shared by every screen (a node's tag is also its z-order) -------------------------
-
-constexpr int kTagSmallLayer = 64;     // a popup on the screen that opened it
-constexpr int kTagSmallLayerSub = 65;  // a popup over another popup or over a full-screen layer
-
 // The gains of one lesson (DataManager::getLessonPt).
 struct LessonPt {
     int condition = 0;     // mood level change
@@ -83,6 +76,28 @@ struct LessonPt {
     int dance = 0;
     int stady = 0;
 };
+
+// --- Node tags shared by screens (a node's tag is also its z-order) -----------------------------
+
+constexpr int kTagOpeningScene = 6;     // the opening layer, told apart at a story's end
+constexpr int kTagLessonLayer = 23;     // lesson screen on the home scene
+constexpr int kTagShopLayer = 38;       // shop on the home scene
+constexpr int kTagAlbumLayer = 40;      // album on the home scene
+constexpr int kTagTitleBar = 42;        // the title bar "img/title_base01.png"
+constexpr int kTagProfileContent = 44;  // a boy's profile: content layer
+constexpr int kTagProfileCard = 45;     // a boy's profile: card layer
+constexpr int kTagShutterLayer = 58;    // petting screen
+constexpr int kTagTutorialLayer = 61;   // tutorial overlay on the home scene
+constexpr int kTagTutorialHand = 62;    // its hand pointer
+constexpr int kTagSmallLayer = 64;      // a popup on the screen that opened it
+constexpr int kTagSmallLayerSub = 65;   // a popup over another popup or over a full-screen layer
+constexpr int kTagTalkLayer = 68;       // talk window layer, holding the frame named "waku"
+constexpr int kTagTalkLabel = 69;       // the typed label inside "waku"
+constexpr int kTagScenarioLayer = 73;   // a scenario player inside the layer that hosts it
+constexpr int kTagTalkTapAction = 94;   // action tag of the delay-then-step a tap starts
+constexpr int kTagFadeWhite = 96;       // the white flash on the running scene's root layer
+
+}  // namespace Config
 
 // --- Palette -------------------------------------------------------------------------------------
 

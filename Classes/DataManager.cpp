@@ -492,7 +492,7 @@ int DataManager::getActionLv(int pt) {
     return lv;
 }
 
-LessonPt DataManager::getLessonPt(Config::kTag kind) const {
+Config::LessonPt DataManager::getLessonPt(Config::kTag kind) const {
     const Config::CharaData c = getCharaData();
     const int condition = c.condition < 1 ? 1 : (c.condition > 4 ? 4 : c.condition);
     float m = CONDITION_MAG[condition - 1];
@@ -503,7 +503,7 @@ LessonPt DataManager::getLessonPt(Config::kTag kind) const {
         return LV_MAG[lv < 19 ? lv : 19];
     };
 
-    LessonPt pt;
+    Config::LessonPt pt;
     switch (kind) {
         case Config::kTagSing:
             m = m * levelMag(c.sing);

@@ -125,7 +125,7 @@ public:
     static int getActionFriendlyPerPt(int lv);
     static int getActionLvPt(int i);
     static int getActionLv(int pt);
-    LessonPt getLessonPt(Config::kTag kind) const;
+    Config::LessonPt getLessonPt(Config::kTag kind) const;
 
     // --- Items -----------------------------------------------------------------------------------
     int haveItem(Config::GameItem it) const;

@@ -259,7 +259,7 @@ TEST_F(RulesTest, LessonGains) {
     struct Case {
         int condition, sing, dance, stady;
         Config::kTag kind;
-        LessonPt want;
+        Config::LessonPt want;
     };
     const Case cases[] = {
         // Mood 2 (0.8) and sing 100 (level 3, 1.3): m = 1.0399999 as a float.
@@ -281,7 +281,7 @@ TEST_F(RulesTest, LessonGains) {
         r.dance = c.dance;
         r.stady = c.stady;
         data()->charaCostumeUpdate(r, data()->getMainChara());  // stores without bounding
-        const LessonPt got = data()->getLessonPt(c.kind);
+        const Config::LessonPt got = data()->getLessonPt(c.kind);
         SCOPED_TRACE(testing::Message() << "mood " << c.condition << " kind " << c.kind << " stats "
                                         << c.sing << "/" << c.dance << "/" << c.stady);
         EXPECT_EQ(got.condition, c.want.condition);
@@ -298,7 +298,7 @@ TEST_F(RulesTest, OutingRaisesTheMoodAtEveryLevel) {
         r.condition = mood;
         r.sing = r.dance = r.stady = 1000;
         data()->charaCostumeUpdate(r, data()->getMainChara());
-        const LessonPt got = data()->getLessonPt(Config::kTagOuting);
+        const Config::LessonPt got = data()->getLessonPt(Config::kTagOuting);
         EXPECT_EQ(got.condition, 1) << mood;
         EXPECT_EQ(got.conditionPer, 10) << mood;
         EXPECT_EQ(got.sing + got.dance + got.stady, 0) << mood;
@@ -306,7 +306,7 @@ TEST_F(RulesTest, OutingRaisesTheMoodAtEveryLevel) {
 }
 
 TEST_F(RulesTest, UnknownLessonKindReportsAndGivesNothing) {
-    const LessonPt got = data()->getLessonPt(static_cast<Config::kTag>(34));
+    const Config::LessonPt got = data()->getLessonPt(static_cast<Config::kTag>(34));
     EXPECT_EQ(got.condition, 0);
     EXPECT_EQ(got.conditionPer, 0);
     EXPECT_EQ(got.sing + got.dance + got.stady, 0);
