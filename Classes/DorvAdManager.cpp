@@ -330,6 +330,7 @@ void DorvAdManager::onInfoResponse(const eng::HttpResponse& response) {
     if (!response.succeeded)
         return;
     const auto& body = response.body;
+    ENG_LOG_DEBUG("cross-promotion: feed of %zu bytes received", body.size());
     readFeed(std::string(body.begin(), std::find(body.begin(), body.end(), '\0')));
     removeInstalled();
     removeInstalledIcon();
