@@ -152,8 +152,9 @@ TEST(HttpClient, BodyOverItsCapFailsWithoutItsBytes) {
         const eng::HttpResponse& r = **answer;
         EXPECT_EQ(r.succeeded, c.succeeds) << c.path << " cap " << c.cap;
         EXPECT_EQ(r.body.size(), c.succeeds ? body.size() : 0u) << c.path << " cap " << c.cap;
-        if (!c.succeeds)
+        if (!c.succeeds) {
             EXPECT_EQ(r.error, "body over " + std::to_string(c.cap) + " bytes");
+        }
     }
 }
 
