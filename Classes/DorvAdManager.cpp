@@ -208,20 +208,26 @@ void storeImage(const std::vector<char>& body, const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(DorvAdManager::cacheDirectory(), ec);
     const std::string name = path.substr(path.find_last_of('/') + 1);
+    bool written = false;
     if (name.find('?') == std::string::npos) {
-        image.saveToFile(path, &error);
-        return;
+        written = image.saveToFile(path, &error);
+    } else {
+        // The image writer picks the format by the path's extension, which a query string
+        // hides: write under a plain name outside the cache folder (no feed can name it), then
+        // move the finished file into place.
+        const std::string staging = eng::FileUtils::getInstance().getWritablePath() +
+                                    ".dorvad-incoming" + imageExtension(name);
+        written = image.saveToFile(staging, &error);
+        if (written) {
+            std::filesystem::rename(staging, path, ec);
+            written = !ec;
+            error = ec.message();
+            if (!written)
+                std::filesystem::remove(staging, ec);
+        }
     }
-    // The image writer picks the format by the path's extension, which a query string hides:
-    // write under a plain name outside the cache folder (no feed can name it), then move the
-    // finished file into place.
-    const std::string staging =
-        eng::FileUtils::getInstance().getWritablePath() + ".dorvad-incoming" + imageExtension(name);
-    if (image.saveToFile(staging, &error)) {
-        std::filesystem::rename(staging, path, ec);
-        if (ec)
-            std::filesystem::remove(staging, ec);
-    }
+    if (!written)
+        ENG_LOG_DEBUG("cross-promotion: %s not written: %s", path.c_str(), error.c_str());
 }
 
 void downloadImage(const std::string& url, const std::string& path) {
