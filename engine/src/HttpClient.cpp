@@ -10,31 +10,24 @@
 
 namespace eng {
 
-struct HttpClient::Transfer {
-    std::string url;
-    std::vector<std::string> headers;
-    HttpCallback callback;
-    long connectTimeout = 0;
-    long transferTimeout = 0;
-
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
-    std::vector<char> body;
-    char error[CURL_ERROR_SIZE] = {};
-
-    ~Transfer() {
-        if (easy)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headerList);
-    }
-};
-
 namespace {
 
+// Where curl writes a body, with the request's cap.
+struct BodySink {
+    std::vector<char> bytes;
+    size_t cap = 0;  // 0: no cap
+    bool overCap = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<char>*>(user);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const size_t bytes = size * count;
+    if (sink->cap != 0 && bytes > sink->cap - sink->bytes.size()) {
+        sink->overCap = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    sink->bytes.insert(sink->bytes.end(), data, data + bytes);
+    return bytes;
 }
 
 void initCurlOnce() {
@@ -44,6 +37,25 @@ void initCurlOnce() {
 }
 
 }  // namespace
+
+struct HttpClient::Transfer {
+    std::string url;
+    std::vector<std::string> headers;
+    HttpCallback callback;
+    long connectTimeout = 0;
+    long transferTimeout = 0;
+
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    BodySink body;
+    char error[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+};
 
 HttpClient& HttpClient::getInstance() {
     // Stopped at exit, so that no transfer is mid-way while the program's statics go.
@@ -82,9 +94,15 @@ void HttpClient::setTimeouts(long connectSeconds, long transferSeconds) {
 
 void HttpClient::get(const std::string& url, const std::vector<std::string>& headers,
                      HttpCallback callback) {
+    get(url, headers, 0, std::move(callback));
+}
+
+void HttpClient::get(const std::string& url, const std::vector<std::string>& headers,
+                     size_t maxBodyBytes, HttpCallback callback) {
     auto transfer = std::make_unique<Transfer>();
     transfer->url = url;
     transfer->headers = headers;
+    transfer->body.cap = maxBodyBytes;
     transfer->callback = std::move(callback);
     send(std::move(transfer));
 }
@@ -165,6 +183,10 @@ void HttpClient::start(Transfer& t) {
     curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.transferTimeout);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.body);
+    if (t.body.cap != 0) {
+        // A declared length over the cap fails before any byte is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.body.cap));
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
@@ -182,8 +204,11 @@ void HttpClient::finish(void* easy, int result) {
     auto response = std::make_shared<HttpResponse>();
     const auto code = static_cast<CURLcode>(result);
     curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &response->status);
-    response->body = std::move(t->body);
-    if (code != CURLE_OK) {
+    response->body = std::move(t->body.bytes);
+    if (t->body.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        response->error = "body over " + std::to_string(t->body.cap) + " bytes";
+        response->body.clear();
+    } else if (code != CURLE_OK) {
         response->error = t->error[0] ? t->error : curl_easy_strerror(code);
     } else if (response->status < 200 || response->status > 299) {
         response->error = "HTTP status " + std::to_string(response->status);

@@ -72,6 +72,58 @@ int memClose(SDL_RWops* rw) {
     return 0;
 }
 
+uint32_t bigEndian(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// The size a PNG or JPEG header declares, without decoding; false when the bytes are neither or
+// the header is cut short.
+bool declaredSize(const unsigned char* data, size_t size, uint32_t& width, uint32_t& height) {
+    static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size >= 24 && std::memcmp(data, kPng, sizeof kPng) == 0 &&
+        std::memcmp(data + 12, "IHDR", 4) == 0) {
+        width = bigEndian(data + 16, 4);
+        height = bigEndian(data + 20, 4);
+        return true;
+    }
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return false;
+    // JPEG: walk the marker segments up to the first start-of-frame.
+    size_t pos = 2;
+    while (pos + 4 <= size) {
+        if (data[pos] != 0xFF)
+            return false;
+        const unsigned char marker = data[pos + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length field
+            pos += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)  // end of image or scan data before any frame
+            return false;
+        const size_t length = bigEndian(data + pos + 2, 2);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (length < 7 || pos + 9 > size)
+                return false;
+            height = bigEndian(data + pos + 5, 2);
+            width = bigEndian(data + pos + 7, 2);
+            return true;
+        }
+        if (length < 2)
+            return false;
+        pos += 2 + length;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ensureImageCodecs() {
@@ -117,16 +169,29 @@ static bool fail(std::string* error, const std::string& message) {
     return false;
 }
 
-bool Image::initWithImageData(const unsigned char* data, size_t size, std::string* error) {
+bool Image::initWithImageData(const unsigned char* data, size_t size, std::string* error,
+                              size_t maxPixels) {
     *this = Image();
     if (!data || size == 0)
         return fail(error, "no bytes to decode");
+    if (maxPixels > 0) {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        if (!declaredSize(data, size, width, height))
+            return fail(error, "not a PNG or JPEG picture");
+        if (static_cast<uint64_t>(width) * height > maxPixels) {
+            return fail(error, std::to_string(width) + " x " + std::to_string(height) +
+                                   " pixels is over the cap of " + std::to_string(maxPixels));
+        }
+    }
     ensureImageCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     SurfacePtr decoded(rw ? IMG_Load_RW(rw, 1) : nullptr);
     if (!decoded) {
         return fail(error, "can't decode " + std::to_string(size) + " bytes: " + IMG_GetError());
     }
+    if (maxPixels > 0 && static_cast<uint64_t>(decoded->w) * decoded->h > maxPixels)
+        return fail(error, "the decoded picture is over the pixel cap");
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba)
         return fail(error, std::string("can't convert pixels: ") + SDL_GetError());

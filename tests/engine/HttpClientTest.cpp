@@ -1,21 +1,15 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "LogCapture.h"
+#include "TestHttpServer.h"
 #include "engine/Director.h"
 #include "engine/HttpClient.h"
 #include "engine/Lifeline.h"
@@ -25,134 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Binds the socket to 127.0.0.1 on a port the system picks, and answers that port.
-int bindToFreeLoopbackPort(int s) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);
-}
-
-// A tiny HTTP/1.1 server on 127.0.0.1 and an ephemeral port, one thread per connection.
-// Routes marked `held` answer only once release() is called.
-class TestServer {
-public:
-    struct Reply {
-        int status = 200;
-        std::string body;
-        bool held = false;
-    };
-
-    explicit TestServer(std::map<std::string, Reply> routes) : routes_(std::move(routes)) {
-        listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        port_ = bindToFreeLoopbackPort(listener_);
-        listen(listener_, 16);
-        acceptor_ = std::thread([this] { acceptLoop(); });
-    }
-
-    ~TestServer() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        shutdown(listener_, SHUT_RDWR);
-        close(listener_);
-        acceptor_.join();
-        for (std::thread& t : connections_)
-            t.join();
-    }
-
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-
-    void release() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            released_ = true;
-        }
-        changed_.notify_all();
-    }
-
-    // Bounded wait until `n` requests have come in.
-    bool waitForRequests(size_t n) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] { return requests_.size() >= n; });
-    }
-
-    std::vector<std::string> requests() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return requests_;
-    }
-
-private:
-    void acceptLoop() {
-        for (;;) {
-            int connection = accept(listener_, nullptr, nullptr);
-            if (connection < 0)
-                return;
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) {
-                close(connection);
-                return;
-            }
-            connections_.emplace_back([this, connection] { serve(connection); });
-        }
-    }
-
-    void serve(int connection) {
-        std::string head;
-        char buffer[1024];
-        while (head.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = recv(connection, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            head.append(buffer, static_cast<size_t>(n));
-        }
-        if (head.rfind("GET ", 0) != 0) {
-            close(connection);
-            return;
-        }
-        std::string path = head.substr(4, head.find(' ', 4) - 4);
-        auto route = routes_.find(path);
-        Reply reply = route != routes_.end() ? route->second : Reply{404, "no route", false};
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            requests_.push_back(head);
-            changed_.notify_all();
-            if (reply.held)
-                changed_.wait(lock, [&] { return released_ || stopping_; });
-        }
-        std::string answer = "HTTP/1.1 " + std::to_string(reply.status) +
-                             " X\r\nContent-Length: " + std::to_string(reply.body.size()) +
-                             "\r\nConnection: close\r\n\r\n" + reply.body;
-        send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-        close(connection);
-    }
-
-    std::map<std::string, Reply> routes_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread acceptor_;
-    std::vector<std::thread> connections_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> requests_;
-    bool released_ = false;
-    bool stopping_ = false;
-};
-
-// A port nothing listens on: bound, then closed again.
-int closedPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    const int port = bindToFreeLoopbackPort(s);
-    close(s);
-    return port;
-}
+using TestServer = testkit::TestHttpServer;
 
 // Steps frames until `done` holds; false after 10 s of real time.
 bool stepFramesUntil(const std::function<bool()>& done) {
@@ -236,7 +103,7 @@ TEST(HttpClient, FailuresSayWhyAndNeverCountAsSuccess) {
     const Case cases[] = {
         {server.url("/gone"), 404, "not here"},
         {server.url("/broken"), 500, ""},
-        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/x", 0, ""},
+        {"http://127.0.0.1:" + std::to_string(testkit::closedLoopbackPort()) + "/x", 0, ""},
         {"ftp://127.0.0.1/x", 0, ""},
         {"file:///etc/hostname", 0, ""},
         {"", 0, ""},
@@ -262,6 +129,33 @@ TEST(HttpClient, BodyWithNulBytesArrivesWhole) {
     ASSERT_TRUE(stepFramesUntil([&] { return answer->has_value(); }));
     EXPECT_EQ(text((*answer)->response.body), body);
     EXPECT_EQ((*answer)->response.body.size(), 13u);
+}
+
+TEST(HttpClient, BodyOverItsCapFailsWithoutItsBytes) {
+    const std::string body(1000, 'x');
+    TestServer server({{"/sized", {200, body}}, {"/unsized", {200, body, false, true}}});
+    eng::HttpClient client;
+    struct Case {
+        const char* path;
+        size_t cap;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"/sized", 1000, true},   {"/sized", 999, false},   {"/sized", 0, true},
+        {"/unsized", 1000, true}, {"/unsized", 999, false}, {"/unsized", 1, false},
+    };
+    for (const Case& c : cases) {
+        auto answer = std::make_shared<std::optional<eng::HttpResponse>>();
+        client.get(server.url(c.path), {}, c.cap,
+                   [answer](const eng::HttpResponse& r) { *answer = r; });
+        ASSERT_TRUE(stepFramesUntil([&] { return answer->has_value(); })) << c.path;
+        const eng::HttpResponse& r = **answer;
+        EXPECT_EQ(r.succeeded, c.succeeds) << c.path << " cap " << c.cap;
+        EXPECT_EQ(r.body.size(), c.succeeds ? body.size() : 0u) << c.path << " cap " << c.cap;
+        if (!c.succeeds) {
+            EXPECT_EQ(r.error, "body over " + std::to_string(c.cap) + " bytes");
+        }
+    }
 }
 
 TEST(HttpClient, SlowResponseLetsFramesRunMeanwhile) {

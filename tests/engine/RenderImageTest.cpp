@@ -136,6 +136,40 @@ TEST_F(ImageTest, UndecodableBytesReportFailureAndLeaveTheImageEmpty) {
     EXPECT_FALSE(image.initWithImageFile("absent.png"));
 }
 
+TEST_F(ImageTest, PixelCapRefusesLargerAndUnknownPicturesBeforeDecoding) {
+    Image wide;
+    wide.initWithRawData(nullptr, 40, 30);  // 1200 pixels
+    ASSERT_TRUE(wide.saveToFile(dir / "w.png"));
+    ASSERT_TRUE(wide.saveToFile(dir / "w.jpg"));
+    struct Case {
+        const char* name;
+        size_t cap;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"w.png", 1200, true},  {"w.png", 1199, false}, {"w.jpg", 1200, true},
+        {"w.jpg", 1199, false}, {"w.png", 0, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = bytesOf(dir / c.name);
+        Image image;
+        std::string error;
+        EXPECT_EQ(image.initWithImageData(bytes.data(), bytes.size(), &error, c.cap), c.decodes)
+            << c.name << " cap " << c.cap << ": " << error;
+        EXPECT_EQ(image.isEmpty(), !c.decodes) << c.name;
+    }
+    // A PNG header that claims a huge picture is refused without decoding it.
+    std::vector<unsigned char> huge = bytesOf(dir / "w.png");
+    huge[16] = 0x7f;
+    Image image;
+    std::string error;
+    EXPECT_FALSE(image.initWithImageData(huge.data(), huge.size(), &error, 1 << 20));
+    EXPECT_NE(error.find("over the cap"), std::string::npos) << error;
+    const std::vector<unsigned char> other = {'B', 'M', 0, 0, 0, 0};
+    EXPECT_FALSE(image.initWithImageData(other.data(), other.size(), &error, 1 << 20));
+    EXPECT_EQ(error, "not a PNG or JPEG picture");
+}
+
 TEST_F(ImageTest, PixelsOutsideThePictureReadTransparentAndIgnoreWrites) {
     Image image = pattern();
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 3}}) {

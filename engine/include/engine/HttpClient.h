@@ -8,6 +8,7 @@
 //   time its response is handed over.
 // - Only http and https URLs are fetched; anything else fails without touching the network.
 // - A header line holding a line break is dropped with a warning.
+// - A request may cap its body: a longer body fails the transfer (status kept, body dropped).
 // - Time-outs: connecting and the whole transfer (default 30 s and 60 s), taken by each request
 //   when it is sent.
 // - Destroying a client stops its worker; transfers not finished by then never answer.
@@ -43,6 +44,9 @@ public:
 
     // Header lines are "Name: value".
     void get(const std::string& url, const std::vector<std::string>& headers,
+             HttpCallback callback);
+    // Fails, with an empty body, when the body would exceed `maxBodyBytes` (0: no cap).
+    void get(const std::string& url, const std::vector<std::string>& headers, size_t maxBodyBytes,
              HttpCallback callback);
     // The callback runs only while `owner` has not expired (see Lifeline).
     void get(const std::string& url, const std::vector<std::string>& headers, HttpCallback callback,

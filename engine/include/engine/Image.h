@@ -20,7 +20,10 @@ public:
 
     // --- Filling --------------------------------------------------------------------------------
     // Decodes PNG or JPEG bytes; false (the image left empty) when they are not a picture.
-    bool initWithImageData(const unsigned char* data, size_t size, std::string* error = nullptr);
+    // With `maxPixels` above 0, bytes that are not PNG or JPEG, or whose header declares more
+    // pixels than that, are refused before anything is decoded.
+    bool initWithImageData(const unsigned char* data, size_t size, std::string* error = nullptr,
+                           size_t maxPixels = 0);
     // Reads and decodes a file (asset-relative or absolute).
     bool initWithImageFile(const std::string& path, std::string* error = nullptr);
     // Takes `width` x `height` RGBA pixels, rows from the top. A blank picture when `rgba` is null.

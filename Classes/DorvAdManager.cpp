@@ -1,0 +1,515 @@
+#include "DorvAdManager.h"
+
+#include <picojson.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "DataManager.h"
+#include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace {
+
+const char* const kServerSetting = "SORVEL_PROMO_URL";
+const char* const kInfoPath = "/vandrel/info.php";
+const char* const kContentType = "Content-Type: application/json; charset=utf-8";
+const char* const kCacheFolder = "dorvad/";
+
+// Everything here comes from the network, so every size is bounded.
+constexpr size_t kMaxFeedBytes = 1 << 20;
+constexpr size_t kMaxImageBytes = 4 << 20;
+constexpr size_t kMaxImagePixels = 4096 * 4096;
+constexpr size_t kMaxParseDepth = 32;  // the feed itself nests three deep
+constexpr size_t kMaxNameBytes = 255;
+constexpr size_t kMaxLoggedBytes = 200;
+
+// Outside text made fit for one log line: control bytes shown as '?', cut to a bounded length
+// on a character boundary.
+std::string loggable(const std::string& text) {
+    std::string out = text;
+    if (out.size() > kMaxLoggedBytes) {
+        size_t cut = kMaxLoggedBytes;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.resize(cut);
+        out += "...";
+    }
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = '?';
+    }
+    return out;
+}
+
+// picojson's own context counts only arrays toward its depth limit, so deep objects would
+// recurse without bound, and a number beyond a double's range throws. This one counts both and
+// keeps such a number as null, which the feed reader then skips.
+class BoundedContext {
+public:
+    BoundedContext(picojson::value* out, size_t depth) : out_(out), depth_(depth) {}
+
+    bool set_null() {
+        *out_ = picojson::value();
+        return true;
+    }
+    bool set_bool(bool b) {
+        *out_ = picojson::value(b);
+        return true;
+    }
+    bool set_number(double f) {
+        *out_ = std::isfinite(f) ? picojson::value(f) : picojson::value();
+        return true;
+    }
+    template <typename Iter>
+    bool parse_string(picojson::input<Iter>& in) {
+        *out_ = picojson::value(picojson::string_type, false);
+        return picojson::_parse_string(out_->get<std::string>(), in);
+    }
+    bool parse_array_start() {
+        if (depth_ == 0)
+            return false;
+        *out_ = picojson::value(picojson::array_type, false);
+        return true;
+    }
+    template <typename Iter>
+    bool parse_array_item(picojson::input<Iter>& in, size_t) {
+        picojson::array& a = out_->get<picojson::array>();
+        a.push_back(picojson::value());
+        BoundedContext inner(&a.back(), depth_ - 1);
+        return picojson::_parse(inner, in);
+    }
+    bool parse_array_stop(size_t) { return true; }
+    bool parse_object_start() {
+        if (depth_ == 0)
+            return false;
+        *out_ = picojson::value(picojson::object_type, false);
+        return true;
+    }
+    template <typename Iter>
+    bool parse_object_item(picojson::input<Iter>& in, const std::string& key) {
+        BoundedContext inner(&out_->get<picojson::object>()[key], depth_ - 1);
+        return picojson::_parse(inner, in);
+    }
+    bool parse_object_stop() { return true; }
+
+private:
+    picojson::value* out_;
+    size_t depth_;  // containers that may still open below this value
+};
+
+// --- Reading the feed -------------------------------------------------------------------------
+
+const picojson::value* member(const picojson::object& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &it->second;
+}
+
+// A string member, or nothing when it is absent or of another type.
+std::optional<std::string> stringMember(const picojson::object& object, const char* key) {
+    const picojson::value* v = member(object, key);
+    if (!v || !v->is<std::string>())
+        return std::nullopt;
+    return v->get<std::string>();
+}
+
+// A number member truncated to an integer; nothing unless it is a number whose integer part
+// fits a signed 32-bit integer.
+std::optional<int> intMember(const picojson::object& object, const char* key) {
+    const picojson::value* v = member(object, key);
+    if (!v || !v->is<double>())
+        return std::nullopt;
+    const double d = std::trunc(v->get<double>());
+    if (!(d >= -2147483648.0 && d <= 2147483647.0))
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+// Calls `read` for each object element of the array member `key`.
+template <typename Read>
+void forEachObject(const picojson::object& feed, const char* key, Read read) {
+    const picojson::value* v = member(feed, key);
+    if (!v || !v->is<picojson::array>())
+        return;
+    for (const picojson::value& element : v->get<picojson::array>()) {
+        if (element.is<picojson::object>())
+            read(element.get<picojson::object>());
+    }
+}
+
+// --- The image cache --------------------------------------------------------------------------
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The image extension of a cache name, judged without its query string; "" when it has none.
+std::string imageExtension(const std::string& name) {
+    std::string bare = name.substr(0, name.find('?'));
+    std::transform(bare.begin(), bare.end(), bare.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* ext : {".png", ".jpg", ".jpeg"}) {
+        if (endsWith(bare, ext))
+            return ext;
+    }
+    return "";
+}
+
+// Why `name` may not be a cache file name; null when it may.
+const char* rejection(const std::string& name) {
+    if (name.empty() || name == "." || name == "..")
+        return "no file name";
+    if (name.size() > kMaxNameBytes)
+        return "the name is too long";
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == '\\')
+            return "the name holds a control byte or a backslash";
+    }
+    if (imageExtension(name).empty())
+        return "not a .png, .jpg or .jpeg name";
+    return nullptr;
+}
+
+// The cache path of an image URL; "" (never a file) when its name is refused.
+std::string cachePath(const DorvAdManager& manager, const std::string& url) {
+    const std::string name = manager.getFileName(url);
+    if (const char* why = rejection(name)) {
+        ENG_LOG_WARN("cross-promotion: image %s not cached: %s", loggable(url).c_str(), why);
+        return "";
+    }
+    return DorvAdManager::cacheDirectory() + name;
+}
+
+bool fileExists(const std::string& path) {
+    return !path.empty() && eng::FileUtils::getInstance().isFileExist(path);
+}
+
+// Decodes a downloaded image and writes it to `path` whole or not at all.
+void storeImage(const std::vector<char>& body, const std::string& path) {
+    eng::Image image;
+    std::string error;
+    if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()), body.size(),
+                                 &error, kMaxImagePixels)) {
+        ENG_LOG_DEBUG("cross-promotion: %s not cached: %s", path.c_str(), error.c_str());
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(DorvAdManager::cacheDirectory(), ec);
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    bool written = false;
+    if (name.find('?') == std::string::npos) {
+        written = image.saveToFile(path, &error);
+    } else {
+        // The image writer picks the format by the path's extension, which a query string
+        // hides: write under a plain name outside the cache folder (no feed can name it), then
+        // move the finished file into place.
+        const std::string staging = eng::FileUtils::getInstance().getWritablePath() +
+                                    ".dorvad-incoming" + imageExtension(name);
+        written = image.saveToFile(staging, &error);
+        if (written) {
+            std::filesystem::rename(staging, path, ec);
+            written = !ec;
+            error = ec.message();
+            if (!written)
+                std::filesystem::remove(staging, ec);
+        }
+    }
+    if (!written)
+        ENG_LOG_DEBUG("cross-promotion: %s not written: %s", path.c_str(), error.c_str());
+}
+
+void downloadImage(const std::string& url, const std::string& path) {
+    eng::HttpClient::getInstance().get(url, {kContentType}, kMaxImageBytes,
+                                       [path](const eng::HttpResponse& response) {
+                                           if (response.succeeded)
+                                               storeImage(response.body, path);
+                                       });
+}
+
+// The path of one image for this pass: cached already, or downloaded now.
+std::string cacheOne(const DorvAdManager& manager, const std::string& url) {
+    const std::string path = cachePath(manager, url);
+    if (path.empty())
+        return path;
+    if (fileExists(path)) {
+        ENG_LOG_DEBUG("fileあり");
+    } else {
+        downloadImage(url, path);
+    }
+    return path;
+}
+
+// The caching pass of ads and banners.
+template <typename Record>
+void cacheAll(const DorvAdManager& manager, std::vector<Record>& records) {
+    for (Record& record : records) {
+        for (const std::string& url : record.imageUrls)
+            record.localPaths.push_back(cacheOne(manager, url));
+    }
+}
+
+// The C library's shuffle: the same permutation for the same srand seed.
+template <typename Record>
+void shuffleC(std::vector<Record>& records) {
+    for (size_t i = 1; i < records.size(); ++i) {
+        const size_t j = static_cast<size_t>(eng::Random::randC()) % (i + 1);
+        if (i != j)
+            std::swap(records[i], records[j]);
+    }
+}
+
+// The check of ads and banners.
+template <typename Record>
+bool shuffleAndCheck(std::vector<Record>& records) {
+    if (records.empty())
+        return false;
+    shuffleC(records);
+    const Record& first = records.front();
+    for (size_t i = 0; i < first.imageUrls.size(); ++i) {
+        if (i >= first.localPaths.size() || !fileExists(first.localPaths[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DorvAdManager* DorvAdManager::getInstance() {
+    static DorvAdManager* instance = new DorvAdManager();
+    return instance;
+}
+
+DorvAdManager::DorvAdManager() {
+    ENG_LOG_DEBUG("DorvAdManager constractor");
+}
+
+// --- The feed ---------------------------------------------------------------------------------
+
+std::string DorvAdManager::serverUrl() {
+    const char* setting = std::getenv(kServerSetting);
+    std::string url = setting ? setting : "";
+    const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F || c == '?' || c == '#';
+    });
+    if (!http || !plain) {
+        if (!serverReported_) {
+            serverReported_ = true;
+            if (url.empty()) {
+                ENG_LOG_INFO("cross-promotion: %s is not set; the feed is not requested",
+                             kServerSetting);
+            } else {
+                ENG_LOG_WARN("cross-promotion: %s is not an http or https base URL: %s",
+                             kServerSetting, loggable(url).c_str());
+            }
+        }
+        return "";
+    }
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
+    return url;
+}
+
+void DorvAdManager::requestInfo() {
+    const std::string server = serverUrl();
+    if (server.empty())
+        return;
+    eng::HttpClient::getInstance().get(
+        server + kInfoPath, {kContentType}, kMaxFeedBytes,
+        [this](const eng::HttpResponse& response) { onInfoResponse(response); });
+}
+
+void DorvAdManager::onInfoResponse(const eng::HttpResponse& response) {
+    if (!response.succeeded)
+        return;
+    const auto& body = response.body;
+    ENG_LOG_DEBUG("cross-promotion: feed of %zu bytes received", body.size());
+    readFeed(std::string(body.begin(), std::find(body.begin(), body.end(), '\0')));
+    removeInstalled();
+    removeInstalledIcon();
+    cachingDorvAdImg();
+    cachingDorvAdBannerImg();
+    cachingDorvAdIcon();
+}
+
+void DorvAdManager::readFeed(const std::string& text) {
+    picojson::value root;
+    std::string error;
+    BoundedContext context(&root, kMaxParseDepth);
+    picojson::_parse(context, text.begin(), text.end(), &error);
+    if (!error.empty()) {
+        // Reported under the name of the response callback the feed arrives in.
+        eng::failedCheck(loggable(error).c_str(), __FILE__, "operator()", __LINE__);
+        return;
+    }
+    if (!root.is<picojson::object>()) {
+        ENG_LOG_DEBUG("cross-promotion: the feed is not a JSON object; nothing taken");
+        return;
+    }
+    const picojson::object& feed = root.get<picojson::object>();
+    DataManager* data = DataManager::getInstance();
+
+    if (std::optional<int> n = intMember(feed, "review_version")) {
+        if (*n > data->getReviewVersion())
+            data->setReviewVersion(*n);
+    }
+    if (std::optional<int> n = intMember(feed, "ad_visible")) {
+        if (*n != data->getAdVisible())
+            data->setAdVisible(*n);
+    }
+    forEachObject(feed, "dorvad", [this](const picojson::object& element) {
+        DorvAd ad;
+        if (auto image = stringMember(element, "imageurl1"))
+            ad.imageUrls.push_back(*image);
+        ad.url = stringMember(element, "iosurl").value_or("");
+        ad.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
+        ads.push_back(std::move(ad));
+    });
+    forEachObject(feed, "dorvadbanner", [this](const picojson::object& element) {
+        DorvAdBanner banner;
+        if (auto image = stringMember(element, "imageurl"))
+            banner.imageUrls.push_back(*image);
+        banner.url = stringMember(element, "iosurl").value_or("");
+        banner.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
+        banners.push_back(std::move(banner));
+    });
+    forEachObject(feed, "dorvadicon", [this](const picojson::object& element) {
+        DorvAdIcon icon;
+        icon.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
+        icon.imageUrl = stringMember(element, "imageurl").value_or("");
+        icon.url = stringMember(element, "iosurl").value_or("");
+        icons.push_back(std::move(icon));
+    });
+
+    const picojson::value* popup = member(feed, "popup");
+    if (!popup || !popup->is<picojson::object>()) {
+        ENG_LOG_DEBUG("false!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+        return;
+    }
+    const picojson::object& p = popup->get<picojson::object>();
+    // A later popup replaces only the members it carries.
+    const std::pair<const char*, std::string*> texts[] = {
+        {"urlschemes", &popUp.urlSchemes},
+        {"iosurl", &popUp.url},
+        {"text", &popUp.text},
+        {"yes", &popUp.yes},
+        {"no", &popUp.no},
+    };
+    for (const auto& [key, field] : texts) {
+        if (auto value = stringMember(p, key))
+            *field = *value;
+    }
+    if (std::optional<int> version = intMember(p, "version"))
+        popUp.version = *version;
+    popUp.valid = true;
+}
+
+// --- The image cache --------------------------------------------------------------------------
+
+std::string DorvAdManager::getFileName(const std::string& url) const {
+    const size_t slash = url.find_last_of('/');
+    return slash == std::string::npos ? url : url.substr(slash + 1);
+}
+
+std::string DorvAdManager::cacheDirectory() {
+    // A folder of its own: no feed can name the save file, the settings or the screenshot.
+    return eng::FileUtils::getInstance().getWritablePath() + kCacheFolder;
+}
+
+void DorvAdManager::cachingDorvAdImg() {
+    cacheAll(*this, ads);
+}
+
+void DorvAdManager::cachingDorvAdBannerImg() {
+    cacheAll(*this, banners);
+}
+
+void DorvAdManager::cachingDorvAdIcon() {
+    for (DorvAdIcon& icon : icons)
+        icon.localPath = cacheOne(*this, icon.imageUrl);
+}
+
+// --- Installed apps ---------------------------------------------------------------------------
+
+void DorvAdManager::removeInstalled() {
+    ads.erase(std::remove_if(ads.begin(), ads.end(),
+                             [this](const DorvAd& ad) { return isInstalled(ad); }),
+              ads.end());
+}
+
+void DorvAdManager::removeInstalledIcon() {
+    icons.erase(std::remove_if(icons.begin(), icons.end(),
+                               [this](const DorvAdIcon& icon) { return isInstalledIcon(icon); }),
+                icons.end());
+}
+
+bool DorvAdManager::isInstalled(const DorvAd&) const {
+    return false;
+}
+
+bool DorvAdManager::isInstalledIcon(const DorvAdIcon&) const {
+    return false;
+}
+
+// --- The choice -------------------------------------------------------------------------------
+
+bool DorvAdManager::checkDorvAd() {
+    return shuffleAndCheck(ads);
+}
+
+bool DorvAdManager::checkDorvAdBanner() {
+    return shuffleAndCheck(banners);
+}
+
+bool DorvAdManager::checkDorvAdIcon() {
+    if (icons.empty())
+        return false;
+    std::shuffle(icons.begin(), icons.end(), eng::Random::twister());
+    return fileExists(icons.front().localPath);
+}
+
+std::vector<DorvAd> DorvAdManager::getDorvAd() const {
+    if (ads.size() < 3)
+        return {};
+    return std::vector<DorvAd>(ads.begin(), ads.begin() + 3);
+}
+
+DorvAdBanner DorvAdManager::getDorvAdBanner() const {
+    return banners.empty() ? DorvAdBanner() : banners.front();
+}
+
+DorvAdIcon DorvAdManager::getDorvAdIcon() const {
+    return icons.empty() ? DorvAdIcon() : icons.front();
+}
+
+bool DorvAdManager::checkDorvAdPopUp() {
+    if (!popUp.valid)
+        return false;
+    DataManager* data = DataManager::getInstance();
+    if (popUp.version <= data->getPopUpVersion())
+        return false;
+    data->setPopUpVersion(popUp.version);
+    data->save();
+    return true;
+}
+
+PopUp DorvAdManager::getPopUp() const {
+    return popUp;
+}
+
+bool DorvAdManager::isAdView() const {
+    return true;
+}
