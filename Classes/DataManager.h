@@ -100,6 +100,9 @@ public:
     static std::vector<Config::CharaData> initCharaList();
     void charaDataUpdate(Config::CharaData r);
     void charaCostumeUpdate(Config::CharaData r, int i);
+    // A boy number safe to index the records with, whatever a save file held: the one reads
+    // and every picture or file name built from getMainChara use.
+    static int charaIndex(int i);
 
     // --- Stories, dates and progress -------------------------------------------------------------
     static std::string getStoryFile(int i);
@@ -125,7 +128,7 @@ public:
     static int getActionFriendlyPerPt(int lv);
     static int getActionLvPt(int i);
     static int getActionLv(int pt);
-    LessonPt getLessonPt(Config::kTag kind) const;
+    Config::LessonPt getLessonPt(Config::kTag kind) const;
 
     // --- Items -----------------------------------------------------------------------------------
     int haveItem(Config::GameItem it) const;
@@ -169,8 +172,8 @@ private:
     static const std::vector<IntKey>& scalarKeys();
     static const std::vector<CharaKey>& charaKeys();
     static std::string saveFilePath();
-    // A boy number safe to index charaList with, whatever a save file held.
-    static int charaIndex(int i);
+    // True for a boy number a record can be written to; else warns that `operation` did nothing.
+    static bool writableChara(int i, const char* operation);
     int* itemCount(Config::GameItem it);
 
     int endTime = 0;

@@ -1,8 +1,6 @@
 #include "Quibmanager.h"
 
 #include <atomic>
-#include <climits>
-#include <cstdio>
 
 #include "Config.h"
 #include "DataManager.h"
@@ -15,7 +13,9 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
+#include "engine/Saturate.h"
 #include "engine/Settings.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ int Quibmanager::getcd() {
     } else {
         // A stored start far in the past or future must not overflow the difference.
         const long long elapsed = static_cast<long long>(getNowTime()) - s;
-        cdTime = elapsed < 1 ? 0 : elapsed > INT_MAX ? INT_MAX : static_cast<int>(elapsed);
+        cdTime = elapsed < 1 ? 0 : eng::saturateInt(elapsed);
     }
     return cdTime;
 }
@@ -86,9 +86,7 @@ int Quibmanager::getNowTime() {
 }
 
 std::string Quibmanager::formatTime(int s) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", (s % 3600) / 60, s % 60);
-    return text;
+    return eng::format("%02d:%02d", (s % 3600) / 60, s % 60);
 }
 
 void Quibmanager::JavaCallBack(int code) {

@@ -4,8 +4,8 @@
 // The popup is a black colour layer at alpha 90 over the design area. Its touch listener, bound
 // to its place in the scene graph, claims and swallows every touch while the popup is in the
 // running scene, so only nodes drawn above it (its own windows and buttons among them) can be
-// touched. Openers place it at the visible origin and add it at kTagSmallLayer or
-// kTagSmallLayerSub (Config.h); windows close by removing that tag from the popup's parent.
+// touched. Openers place it at the visible origin and add it at Config::kTagSmallLayer or
+// Config::kTagSmallLayerSub; windows close by removing that tag from the popup's parent.
 //
 // The window frame is built step by step with the static helpers below, one per step, in
 // popup coordinates (origin at the visible origin). A helper whose picture or font can't be

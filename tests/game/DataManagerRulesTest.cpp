@@ -225,6 +225,31 @@ TEST_F(RulesTest, CostumeUpdateStoresTheRecordUnchanged) {
     EXPECT_EQ(readSave().at("_charaNowCostume2").asInt(), 2);
 }
 
+TEST_F(RulesTest, RecordWritesOutsideTheThreeBoysChangeNothing) {
+    openSaveGate();
+    const std::vector<CharaData> before = data()->getCharaList();
+    CharaData stray = data()->getCharaData(2);
+    stray.name = "stray";
+    stray.nowCostume = 3;
+    for (int i : {-1, 3, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(i);
+        data()->charaCostumeUpdate(stray, i);
+        data()->setMainChara(i);
+        data()->charaDataUpdate(stray);
+        data()->setMainChara(0);
+        for (int boy = 0; boy < 3; ++boy) {
+            EXPECT_EQ(data()->getCharaData(boy).name, before[boy].name);
+            EXPECT_EQ(data()->getCharaData(boy).nowCostume, before[boy].nowCostume);
+        }
+    }
+    EXPECT_FALSE(data()->getCostumeChangeFlg());
+    EXPECT_FALSE(data()->getCharaDataGet());
+    EXPECT_FALSE(saveExists());
+    EXPECT_TRUE(
+        harness.logged("charaCostumeUpdate: no boy -1; nothing changed", eng::LogLevel::Warn));
+    EXPECT_TRUE(harness.logged("charaDataUpdate: no boy 3; nothing changed", eng::LogLevel::Warn));
+}
+
 // --- Level tables
 // ---------------------------------------------------------------------------------
 
@@ -259,7 +284,7 @@ TEST_F(RulesTest, LessonGains) {
     struct Case {
         int condition, sing, dance, stady;
         Config::kTag kind;
-        LessonPt want;
+        Config::LessonPt want;
     };
     const Case cases[] = {
         // Mood 2 (0.8) and sing 100 (level 3, 1.3): m = 1.0399999 as a float.
@@ -281,7 +306,7 @@ TEST_F(RulesTest, LessonGains) {
         r.dance = c.dance;
         r.stady = c.stady;
         data()->charaCostumeUpdate(r, data()->getMainChara());  // stores without bounding
-        const LessonPt got = data()->getLessonPt(c.kind);
+        const Config::LessonPt got = data()->getLessonPt(c.kind);
         SCOPED_TRACE(testing::Message() << "mood " << c.condition << " kind " << c.kind << " stats "
                                         << c.sing << "/" << c.dance << "/" << c.stady);
         EXPECT_EQ(got.condition, c.want.condition);
@@ -298,7 +323,7 @@ TEST_F(RulesTest, OutingRaisesTheMoodAtEveryLevel) {
         r.condition = mood;
         r.sing = r.dance = r.stady = 1000;
         data()->charaCostumeUpdate(r, data()->getMainChara());
-        const LessonPt got = data()->getLessonPt(Config::kTagOuting);
+        const Config::LessonPt got = data()->getLessonPt(Config::kTagOuting);
         EXPECT_EQ(got.condition, 1) << mood;
         EXPECT_EQ(got.conditionPer, 10) << mood;
         EXPECT_EQ(got.sing + got.dance + got.stady, 0) << mood;
@@ -306,7 +331,7 @@ TEST_F(RulesTest, OutingRaisesTheMoodAtEveryLevel) {
 }
 
 TEST_F(RulesTest, UnknownLessonKindReportsAndGivesNothing) {
-    const LessonPt got = data()->getLessonPt(static_cast<Config::kTag>(34));
+    const Config::LessonPt got = data()->getLessonPt(static_cast<Config::kTag>(34));
     EXPECT_EQ(got.condition, 0);
     EXPECT_EQ(got.conditionPer, 0);
     EXPECT_EQ(got.sing + got.dance + got.stady, 0);

@@ -6,6 +6,7 @@
 
 #include "DataFixture.h"
 #include "LoginBonus.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ const CharaRow kCharaFields[] = {
 };
 
 std::string keyFor(const char* format, int i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, i);
-    return buf;
+    return eng::format(format, i);
 }
 
 std::string intEntry(const std::string& key, long long v) {
@@ -399,6 +398,9 @@ TEST_F(SaveTest, CorruptNumbersNeitherOverflowNorReadOutsideTables) {
     EXPECT_EQ(data()->getNadeNum(), 5);
     data()->addSleepToy();
     EXPECT_EQ(data()->getToyNum(), 15);
+    data()->charaDataUpdate(data()->getCharaData());
+    EXPECT_EQ(data()->getCharaData().condition, 99) << "no write to boy 7";
+    data()->setMainChara(2);
     data()->charaDataUpdate(data()->getCharaData());
     EXPECT_EQ(data()->getCharaData().condition, 1) << "99 levels less a huge negative carry";
     EXPECT_EQ(data()->getCharaData(2).friendly, INT_MAX);

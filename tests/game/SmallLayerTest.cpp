@@ -107,7 +107,7 @@ TEST_F(SmallLayerTest, TouchesAnywhereReachOnlyThePopupsOwnButtons) {
     auto* belowMenu = eng::Menu::createWithArray({belowButton});
     scene->addChild(belowMenu, 1);
     int presses = 0;
-    openPopup(scene, kTagSmallLayer, presses);
+    openPopup(scene, Config::kTagSmallLayer, presses);
 
     const eng::Vec2 misses[] = {{0, 0},
                                 {599, 1023},
@@ -132,7 +132,7 @@ TEST_F(SmallLayerTest, TouchesAnywhereReachOnlyThePopupsOwnButtons) {
     EXPECT_EQ(below.began, 0);
 
     // Gone, the popup swallows nothing.
-    scene->removeChildByTag(kTagSmallLayer);
+    scene->removeChildByTag(Config::kTagSmallLayer);
     harness.tap({300, 800});
     EXPECT_EQ(belowPresses, 1);
     harness.tap({10, 10});
@@ -144,7 +144,7 @@ TEST_F(SmallLayerTest, PopupOutsideTheRunningSceneSwallowsNothing) {
     TouchCounter below(scene);
     eng::Scene* other = eng::Scene::create();
     int presses = 0;
-    openPopup(other, kTagSmallLayer, presses);
+    openPopup(other, Config::kTagSmallLayer, presses);
     harness.tap({300, 512});
     EXPECT_EQ(below.began, 1);
 }
@@ -155,8 +155,8 @@ TEST_F(SmallLayerTest, PopupAt65LiesAbovePopupAt64AndOutlivesTheRemovalOf64) {
     int sub = 0;
     int first = 0;
     // Added first, drawn above all the same: z-order decides.
-    SmallLayer* popup65 = openPopup(screen, kTagSmallLayerSub, sub);
-    SmallLayer* popup64 = openPopup(screen, kTagSmallLayer, first);
+    SmallLayer* popup65 = openPopup(screen, Config::kTagSmallLayerSub, sub);
+    SmallLayer* popup64 = openPopup(screen, Config::kTagSmallLayer, first);
     const std::vector<eng::Node*>& order = screen->getChildrenInDrawOrder();
     ASSERT_EQ(order.size(), 2u);
     EXPECT_EQ(order[0], popup64);
@@ -166,17 +166,17 @@ TEST_F(SmallLayerTest, PopupAt65LiesAbovePopupAt64AndOutlivesTheRemovalOf64) {
     EXPECT_EQ(sub, 1);
     EXPECT_EQ(first, 0);
 
-    screen->removeChildByTag(kTagSmallLayer);
-    EXPECT_EQ(screen->getChildByTag(kTagSmallLayer), nullptr);
-    EXPECT_EQ(screen->getChildByTag(kTagSmallLayerSub), popup65);
+    screen->removeChildByTag(Config::kTagSmallLayer);
+    EXPECT_EQ(screen->getChildByTag(Config::kTagSmallLayer), nullptr);
+    EXPECT_EQ(screen->getChildByTag(Config::kTagSmallLayerSub), popup65);
     // A window that closes by tag 64 while its popup sits at 65 removes nothing.
-    screen->removeChildByTag(kTagSmallLayer);
-    EXPECT_EQ(screen->getChildByTag(kTagSmallLayerSub), popup65);
+    screen->removeChildByTag(Config::kTagSmallLayer);
+    EXPECT_EQ(screen->getChildByTag(Config::kTagSmallLayerSub), popup65);
     harness.tap({300, 412});
     EXPECT_EQ(sub, 2);
     EXPECT_EQ(first, 0);
 
-    screen->removeChildByTag(kTagSmallLayerSub);
+    screen->removeChildByTag(Config::kTagSmallLayerSub);
     EXPECT_EQ(screen->getChildrenCount(), 0u);
 }
 
@@ -205,7 +205,7 @@ TEST_F(SmallLayerTest, FrameIsTheNineSliceWindowCentredOnTheVisibleArea) {
 
 TEST_F(SmallLayerTest, TitlePlateAndTitleSitOnTheTopEdgeUnderEitherParent) {
     SmallLayer* popup = SmallLayer::create();
-    scene->addChild(popup, kTagSmallLayer, kTagSmallLayer);
+    scene->addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
     eng::Scale9Sprite* frame = SmallLayer::createFrame(540);
     popup->addChild(frame, 82, 82);
 
@@ -330,7 +330,7 @@ TEST_F(SmallLayerTest, OneButtonHangsCentredUnderTheLowestElement) {
 
 TEST_F(SmallLayerTest, ButtonShowsGreyWhenPressedAndPlaysItsSoundBeforeItActs) {
     SmallLayer* popup = SmallLayer::create();
-    scene->addChild(popup, kTagSmallLayer, kTagSmallLayer);
+    scene->addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
     eng::Scale9Sprite* frame = SmallLayer::createFrame(300);
     popup->addChild(frame);
     int actions = 0;
@@ -388,7 +388,7 @@ TEST_F(SmallLayerTest, TwoButtonWindowRendersOverADimmedScreen) {
     // The stamina offer's layout, built from the frame helpers.
     SmallLayer* popup = SmallLayer::create();
     popup->setPosition(eng::Director::getInstance()->getVisibleOrigin());
-    scene->addChild(popup, kTagSmallLayer, kTagSmallLayer);
+    scene->addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
     const float height = 540;
     eng::Scale9Sprite* frame = SmallLayer::createFrame(height);
     frame->setName("MovieWaku");
