@@ -53,12 +53,19 @@ std::vector<std::string> voiceFiles() {
     return files;
 }
 
+AudioManager* instance = nullptr;
+
 }  // namespace
 
 AudioManager* AudioManager::getInstance() {
-    static AudioManager* instance =
-        new AudioManager(eng::Audio::getInstance(), eng::Settings::getInstance());
+    if (!instance)
+        instance = new AudioManager(eng::Audio::getInstance(), eng::Settings::getInstance());
     return instance;
+}
+
+void AudioManager::destroyInstance() {
+    delete instance;
+    instance = nullptr;
 }
 
 AudioManager::AudioManager(eng::Audio& audio, eng::Settings& settings)

@@ -1,6 +1,9 @@
 #include "DataManager.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -142,9 +145,19 @@ const std::vector<DataManager::CharaKey>& DataManager::charaKeys() {
 
 // --- Life ----------------------------------------------------------------------------------------
 
+namespace {
+DataManager* instance = nullptr;
+}  // namespace
+
 DataManager* DataManager::getInstance() {
-    static DataManager* const instance = new DataManager();
+    if (!instance)
+        instance = new DataManager();
     return instance;
+}
+
+void DataManager::destroyInstance() {
+    delete instance;
+    instance = nullptr;
 }
 
 DataManager::DataManager() : charaList(initCharaList()) {}
@@ -188,8 +201,10 @@ void DataManager::load() {
     const eng::ValueMap map = files.getValueMapFromFile(path, &error);
     if (!error.empty()) {
         ENG_LOG_WARN("data.plist unreadable, keeping the current state: %s", error.c_str());
+        unreadableFile = true;
         return;
     }
+    unreadableFile = false;
     if (map.empty())
         return;
 
@@ -226,6 +241,17 @@ void DataManager::save() {
         map[format("_story%d", i)] = story[i];
 
     const std::string path = saveFilePath();
+    if (unreadableFile) {
+        // The progress in a file that failed to load may still be mended by hand: it goes
+        // aside once instead of being overwritten.
+        const std::string aside = path + ".broken";
+        if (std::rename(path.c_str(), aside.c_str()) == 0)
+            ENG_LOG_WARN("data.plist could not be read; kept aside as %s", aside.c_str());
+        else
+            ENG_LOG_WARN("data.plist could not be read nor kept aside as %s: %s", aside.c_str(),
+                         std::strerror(errno));
+        unreadableFile = false;
+    }
     std::string error;
     // The write is atomic: when it fails, the last good file stays as it was.
     const bool written = eng::FileUtils::getInstance().writeValueMapToFile(map, path, &error);

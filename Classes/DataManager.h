@@ -14,7 +14,10 @@
 
 class DataManager {
 public:
+    // Created on first use. destroyInstance ends it, so that the next getInstance starts from
+    // the defaults (tests start each case so).
     static DataManager* getInstance();
+    static void destroyInstance();
     virtual ~DataManager();
 
     // --- Accessors (in the order of the save data's table) ---------------------------------------
@@ -87,6 +90,8 @@ public:
 
     // --- The save file ---------------------------------------------------------------------------
     void load();
+    // Writes the state once the save gate is open. A file the last load could not read is first
+    // renamed to "data.plist.broken" beside it, so the progress it holds is not overwritten.
     void save();
     // Stores the dictionary's value for `key` into `field` when the key is there and readable.
     static void valueMapSet(const eng::ValueMap& map, const std::string& key, int& field);
@@ -177,6 +182,7 @@ private:
     int* itemCount(Config::GameItem it);
 
     int endTime = 0;
+    bool unreadableFile = false;  // the last load found data.plist but could not read it
     std::vector<Config::CharaData> charaList;
     int story[11] = {};
 

@@ -24,6 +24,8 @@ constexpr const char* kCdKey = "CD";
 // Written on the main thread by initQuibmanager, read by QuibCallC on a Java thread.
 std::atomic<Quibmanager*> mQuibmanager{nullptr};
 
+Quibmanager* instance = nullptr;
+
 // The main activity's native: runs on a Java thread, so it only hands the code over.
 void JNICALL QuibCallC(JNIEnv*, jclass, jint code) {
     Quibmanager* manager = mQuibmanager.load();
@@ -46,8 +48,16 @@ void initQuibmanager(Quibmanager* manager) {
 }
 
 Quibmanager* Quibmanager::getInstance() {
-    static Quibmanager* instance = new Quibmanager();
+    if (!instance)
+        instance = new Quibmanager();
     return instance;
+}
+
+void Quibmanager::destroyInstance() {
+    Quibmanager* open = instance;
+    mQuibmanager.compare_exchange_strong(open, nullptr);
+    delete instance;
+    instance = nullptr;
 }
 
 void Quibmanager::initJni() {
