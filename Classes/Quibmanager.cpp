@@ -61,7 +61,6 @@ void Quibmanager::destroyInstance() {
 }
 
 void Quibmanager::initJni() {
-    registerNatives();
     initQuibmanager(this);
     QuibManagerCallJni("start");
     getcd();
