@@ -2,17 +2,16 @@
 #include "engine/FileUtils.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 
@@ -233,16 +232,12 @@ TEST_F(Files, RelativeTargetIsRefused) {
 TEST_F(Files, WriteThatRunsOutOfSpaceLeavesTheOldFileUntouched) {
     const std::string target = dir / "data.plist";
     dir.write("data.plist", "old contents");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-
-    std::string big(5000, 'x');
-    bool ok = files.writeFileAtomic(target, big.data(), big.size(), &error);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    const std::string big(5000, 'x');
+    bool ok;
+    {
+        testkit::FileSizeLimit full(1000);
+        ok = files.writeFileAtomic(target, big.data(), big.size(), &error);
+    }
 
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
