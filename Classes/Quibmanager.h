@@ -13,13 +13,18 @@ constexpr const char* kMainActivityClass = "com/sorvel/app/MainActivity";
 
 class Quibmanager {
 public:
+    // Created on first use. destroyInstance ends it and closes the bridge to codes if it was
+    // open to it, so that the next getInstance starts afresh (tests start each case so).
     static Quibmanager* getInstance();
+    static void destroyInstance();
 
-    // Registers the natives (when a Java VM runs), opens the bridge to codes, sends "start" and
-    // fills cdTime. Called once by the launch handler before the first scene.
+    // Opens the bridge to codes, sends "start" and fills cdTime. Called once by the launch
+    // handler before the first scene.
     void initJni();
     // Binds QuibCallC, snsCallBack and completeMovieReward to their Java classes; nothing
-    // without a Java VM. initJni calls it; a program may call it earlier.
+    // without a Java VM. Called as soon as the VM is there (JNI_OnLoad on Android, the desktop
+    // program once it started its VM), so that a code Java sends before initJni meets a bound
+    // native and is ignored.
     static void registerNatives();
 
     void QuibManagerCallJni(const std::string& word);

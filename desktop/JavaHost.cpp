@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "Quibmanager.h"
 #include "engine/Jni.h"
 #include "engine/Log.h"
 
@@ -14,7 +15,11 @@ bool startJavaHost() {
         ENG_LOG_WARN("java: no compiled stand-in at %s; running without Java", classes);
         return false;
     }
-    return eng::Jni::createJavaVM(classes);
+    if (!eng::Jni::createJavaVM(classes))
+        return false;
+    // What JNI_OnLoad does on Android: the natives are bound before any Java code runs.
+    Quibmanager::registerNatives();
+    return true;
 }
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 // the process.
 #include <jni.h>
 
+#include "Quibmanager.h"
 #include "engine/Application.h"
 #include "engine/Jni.h"
 
@@ -15,9 +16,12 @@
 #define LOGD(...) ENG_LOG_DEBUG("main: " __VA_ARGS__)
 #endif
 
-// Java loads the library: its VM serves every later JNI call of the engine.
+// Java loads the library: its VM serves every later JNI call of the engine, and the natives are
+// bound before any Java code can call them (a code that comes before the launch handler is then
+// ignored by the bridge instead of failing in Java).
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     eng::Jni::setJavaVM(vm);
+    Quibmanager::registerNatives();
     return JNI_VERSION_1_6;
 }
 

@@ -214,6 +214,23 @@ TEST_F(ScenarioPagesTest, ValuesOfAnotherTypeAreConverted) {
     EXPECT_EQ(pages[0].no, 0);             // not a number
 }
 
+// The rule and the warning of the save data: a value without an integer reading is not read.
+TEST_F(ScenarioPagesTest, ValuesWithoutAnIntegerReadingKeepTheirDefaults) {
+    const std::string path =
+        writePages("odd.plist", {"<dict><key>no</key><integer>2</integer></dict>",
+                                 "<dict><key>no</key><string>x</string>"
+                                 "<key>charaNumber</key><integer>99999999999</integer>"
+                                 "<key>charaCos</key><array/></dict>"});
+    const std::vector<ScenarioData> pages = Config::readScenarioPages(path, 1);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].no, 2) << "the branch of the page before";
+    EXPECT_EQ(pages[1].charaNumber, 2) << "the default boy";
+    EXPECT_EQ(pages[1].charaCos, -1);
+    EXPECT_TRUE(harness.logged(path + ": \"no\" holds no integer; keeping 2", eng::LogLevel::Warn));
+    EXPECT_TRUE(harness.logged("\"charaNumber\" holds no integer; keeping 2"));
+    EXPECT_TRUE(harness.logged("\"charaCos\" holds no integer; keeping -1"));
+}
+
 TEST_F(ScenarioPagesTest, PagesOfThePackReadWithTheirChoicesAndBranches) {
     // An outing dialogue of the demo pack: a question page, then pages of each branch.
     std::vector<ScenarioData> pages = Config::readScenarioPages("scenario/0/scenario00.plist", 0);

@@ -24,6 +24,9 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
 
+// The game library's load hook, as Java calls it when it loads the library.
+extern "C" jint JNI_OnLoad(JavaVM* vm, void* reserved);
+
 namespace {
 
 using Config::kItemConditionKeep;
@@ -45,7 +48,8 @@ protected:
         // The save gate open, so that every saving step reaches the file.
         data()->setTutorialState(35);
         data()->setOpFlg(1);
-        Quibmanager::registerNatives();
+        // The game's library loaded as Java loads it.
+        ASSERT_EQ(JNI_OnLoad(eng::Jni::getJavaVM(), nullptr), JNI_VERSION_1_6);
         initQuibmanager(bridge());
     }
 
@@ -200,14 +204,18 @@ TEST_F(BridgeTest, ACodeBeforeTheBridgeStartedIsIgnored) {
     lessonsTo(0);
     data()->setReloadFlg(false);
 
-    // A Java call of the native, from a thread of its own.
+    // A Java call of the native, from a thread of its own; false when Java saw an exception
+    // (an unbound native fails there with an unsatisfied link).
     const auto sendFromAnotherThread = [](int code) {
-        std::thread java([code] {
-            eng::Jni::callStaticVoidMethod(jnitest::kMainActivity, "QuibCallC", "(I)V", {code});
+        bool called = false;
+        std::thread java([code, &called] {
+            called =
+                eng::Jni::callStaticVoidMethod(jnitest::kMainActivity, "QuibCallC", "(I)V", {code});
         });
         java.join();
+        return called;
     };
-    sendFromAnotherThread(2);
+    EXPECT_TRUE(sendFromAnotherThread(2)) << "the native was bound when the library loaded";
     EXPECT_EQ(eng::MainThreadQueue::pendingCount(), 0u);
     step();
     EXPECT_EQ(data()->getLessonNum(), 0);
@@ -215,7 +223,7 @@ TEST_F(BridgeTest, ACodeBeforeTheBridgeStartedIsIgnored) {
     EXPECT_EQ(logged("QuibCallC 2 before the bridge started"), 1u);
 
     bridge()->initJni();
-    sendFromAnotherThread(2);
+    EXPECT_TRUE(sendFromAnotherThread(2));
     EXPECT_EQ(eng::MainThreadQueue::pendingCount(), 1u);
     EXPECT_EQ(data()->getLessonNum(), 0);
     step();
