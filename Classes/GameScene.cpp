@@ -9,6 +9,7 @@
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
+#include "SettingLayer.h"
 #include "SmallLayer.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
@@ -317,7 +318,11 @@ void GameScene::showShopWindow() {
 }
 
 void GameScene::showSettingWindow() {
-    screenMissing("the settings window");  // SettingLayer::create at kTagSettingLayer
+    SettingLayer* layer = SettingLayer::create();
+    if (!layer)
+        return;
+    layer->setPosition(visibleOrigin);
+    addChild(layer, kTagSettingLayer, kTagSettingLayer);
 }
 
 SmallLayer* GameScene::addPopup() {
