@@ -16,8 +16,6 @@ class SmallLayer;
 
 class SettingLayer : public eng::Layer {
 public:
-    static constexpr int kTagSettingLayer = 36;  // on the home scene, also its z-order
-
     static SettingLayer* create();
     bool init() override;
     ~SettingLayer() override;

@@ -8,6 +8,7 @@
 
 #include "AudioManager.h"
 #include "AudioRecorder.h"
+#include "GameScene.h"
 #include "Harness.h"
 #include "Quibmanager.h"
 #include "SettingLayer.h"
@@ -47,7 +48,7 @@ protected:
     SettingLayer* open() {
         SettingLayer* layer = SettingLayer::create();
         layer->setPosition(eng::Director::getInstance()->getVisibleOrigin());
-        scene->addChild(layer, SettingLayer::kTagSettingLayer, SettingLayer::kTagSettingLayer);
+        scene->addChild(layer, GameScene::kTagSettingLayer, GameScene::kTagSettingLayer);
         harness.stepSeconds(0.3);
         rec.clear();
         return layer;
@@ -100,7 +101,7 @@ TEST_F(SettingLayerTest, FrameNamesFollowTheLevel) {
 TEST_F(SettingLayerTest, WindowPopsInFromTheCentreAndDimsAfterItHasGrown) {
     settings.setIntegerForKey("bgmKey", 0);
     SettingLayer* layer = SettingLayer::create();
-    scene->addChild(layer, SettingLayer::kTagSettingLayer, SettingLayer::kTagSettingLayer);
+    scene->addChild(layer, GameScene::kTagSettingLayer, GameScene::kTagSettingLayer);
     auto* background = dynamic_cast<SmallLayer*>(layer->getChildren().at(0));
     ASSERT_TRUE(background);
     EXPECT_EQ(background->getScale(), 0.f);
@@ -179,9 +180,9 @@ TEST_F(SettingLayerTest, EitherCloseShrinksTheWindowAndTakesTheLayerAway) {
         EXPECT_EQ(background->getOpacity(), 0);
         harness.stepSeconds(0.1);
         EXPECT_GT(background->getScale(), 0.f);
-        EXPECT_TRUE(scene->getChildByTag(SettingLayer::kTagSettingLayer));
+        EXPECT_TRUE(scene->getChildByTag(GameScene::kTagSettingLayer));
         harness.stepSeconds(0.2);
-        EXPECT_EQ(scene->getChildByTag(SettingLayer::kTagSettingLayer), nullptr);
+        EXPECT_EQ(scene->getChildByTag(GameScene::kTagSettingLayer), nullptr);
         harness.stepFrames(1);
         // The sheet went with the layer.
         EXPECT_FALSE(eng::SpriteFrameCache::getInstance().hasSpriteFrame("b_bgm00.png"));
@@ -207,6 +208,21 @@ TEST_F(SettingLayerTest, PictureShowsOnceOverTheWindowWhoseButtonsStayActive) {
 
     harness.tap(kSeButton);  // covered by the picture, which takes no touches
     EXPECT_EQ(settings.getIntegerForKey("seKey", -9), 3);
+}
+
+TEST_F(SettingLayerTest, HomeScenesSettingsButtonOpensItAndEveryCloseTakesItAway) {
+    eng::Director::getInstance()->replaceScene(GameScene::createScene());
+    harness.stepFrames(2);
+    const eng::Vec2 settingsButton(545, 844);
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        harness.tap(settingsButton);
+        ASSERT_EQ(harness.findAll("/*/36").size(), 1u);
+        harness.stepSeconds(0.3);
+        harness.tap(kWindowClose);
+        harness.stepSeconds(0.3);
+        EXPECT_TRUE(harness.findAll("/*/36").empty());
+    }
 }
 
 TEST_F(SettingLayerTest, SettingsWindowShot) {
