@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "DataManager.h"
 #include "GameScene.h"
+#include "TitleScene.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -156,6 +157,5 @@ void LoadingScene::startGame() {
         director->replaceScene(GameScene::createScene());
         return;
     }
-    // The first run goes on to the title scene (TitleScene::createScene, no transition).
-    ENG_LOG_DEBUG("loading: the title scene is not there yet");
+    director->replaceScene(TitleScene::createScene());
 }

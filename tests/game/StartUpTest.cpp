@@ -13,6 +13,7 @@
 #include "Harness.h"
 #include "LoadingScene.h"
 #include "Quibmanager.h"
+#include "TitleScene.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -119,10 +120,10 @@ TEST_F(StartUpTest, FirstRunTimeline) {
     harness.stepFrames(32);  // 2.6 s: full
     EXPECT_FLOAT_EQ(gauge->getPercentage(), 100);
     harness.stepFrames(29);  // 3.567 s
-    EXPECT_FALSE(harness.logged("the title scene is not there yet"));
+    EXPECT_FALSE(layer<TitleScene>());
     harness.stepFrames(1);  // 3.6 s: the hand-over
-    EXPECT_TRUE(harness.logged("the title scene is not there yet"));
-    EXPECT_EQ(musicPlays(kMainBgm), 0u) << "the title scene comes without music change";
+    EXPECT_TRUE(layer<TitleScene>());
+    EXPECT_EQ(musicPlays(kMainBgm), 0u) << "the title scene comes without the main music";
 }
 
 TEST_F(StartUpTest, AStartDateAlreadySetIsKept) {
