@@ -10,6 +10,7 @@
 #include "DummyScene.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
+#include "OpeningScene.h"
 #include "SmallLayer.h"
 #include "TalkWindow.h"
 #include "engine/Action.h"
@@ -408,8 +409,8 @@ void ScenarioLayer::endScenario() {
                 showScenario();
                 return;
             }
-            // Hands over to the opening scene's next step (OpeningScene::load on the host).
-            ENG_LOG_DEBUG("ScenarioLayer: no opening scene to hand over to");
+            if (auto* opening = dynamic_cast<OpeningScene*>(owner))
+                opening->load();
         } else {
             dataManager->setTutoFlg(true);
         }
