@@ -338,10 +338,10 @@ TEST_F(ScenarioFlowTest, OpeningSkipDuringTheTutorialJumpsToItsLast40Pages) {
     EXPECT_EQ(harness.text("73/*/68/waku/69"), "p60");
     EXPECT_FALSE(data()->getTutoFlg());
 
-    // With 40 or fewer left the opening hands over (to the opening scene) and the player leaves.
+    // With 40 or fewer left the opening hands over (to the opening scene, which this plain host
+    // tagged 6 is not: OpeningSceneTest follows the hand-over) and the player leaves.
     pressSkip(player);
     harness.stepFrames(1);
-    EXPECT_TRUE(harness.logged("no opening scene to hand over to"));
     EXPECT_FALSE(data()->getTutoFlg());
     EXPECT_FALSE(hostLayer->getChildByTag(Config::kTagScenarioLayer));
 }

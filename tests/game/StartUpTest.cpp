@@ -273,9 +273,8 @@ TEST_F(StartUpTest, CodeFiftyRunsTheBackgroundHandlerAndEndsTheProgram) {
               640);
 }
 
-// What a headless run shows: five seconds from the launch, drawn offscreen. The first run stays
-// on the loading scene (the title scene takes over from there); a returning save shows the home
-// room with its header and footer. Both pictures are kept under artifacts/.
+// What a headless run shows: five seconds from the launch, drawn offscreen. The first run shows
+// the title scene; a returning save shows the home room with its header and footer. Both pictures are kept under artifacts/.
 TEST_F(StartUpTest, FiveSecondsFromTheLaunchAsAHeadlessRunShowsThem) {
     for (bool returning : {false, true}) {
         SCOPED_TRACE(returning);
@@ -305,8 +304,7 @@ TEST_F(StartUpTest, FiveSecondsFromTheLaunchAsAHeadlessRunShowsThem) {
             EXPECT_TRUE(h.find(std::to_string(GameScene::kTagChara)));
             EXPECT_EQ(h.text("19/20/*"), "1234");
         } else {
-            EXPECT_TRUE(loading());
-            EXPECT_FALSE(h.find(std::to_string(LoadingScene::kTagSplash)));
+            EXPECT_TRUE(layer<TitleScene>());
         }
         app.reset();
     }
