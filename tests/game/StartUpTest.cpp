@@ -274,7 +274,8 @@ TEST_F(StartUpTest, CodeFiftyRunsTheBackgroundHandlerAndEndsTheProgram) {
 }
 
 // What a headless run shows: five seconds from the launch, drawn offscreen. The first run shows
-// the title scene; a returning save shows the home room with its header and footer. Both pictures are kept under artifacts/.
+// the title scene; a returning save shows the home room with its header and footer. Both pictures
+// are kept under artifacts/.
 TEST_F(StartUpTest, FiveSecondsFromTheLaunchAsAHeadlessRunShowsThem) {
     for (bool returning : {false, true}) {
         SCOPED_TRACE(returning);
