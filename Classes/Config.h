@@ -83,7 +83,6 @@ enum kTag : int {
     kTagOuting = 33,
 };
 
-
 // --- Node tags shared by screens (a node's tag is also its z-order) -----------------------------
 
 constexpr int kTagOpeningScene = 6;     // the opening layer, told apart at a story's end

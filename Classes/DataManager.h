@@ -93,6 +93,9 @@ public:
     // Writes the state once the save gate is open. A file the last load could not read is first
     // renamed to "data.plist.broken" beside it, so the progress it holds is not overwritten.
     void save();
+    // True after a save that tried to write the file and failed, until one succeeds; the file
+    // then holds an older state than memory.
+    bool lastSaveFailed() const { return saveFailed; }
     // Stores the dictionary's value for `key` into `field` when the key is there and readable.
     static void valueMapSet(const eng::ValueMap& map, const std::string& key, int& field);
     static void valueMapSet(const eng::ValueMap& map, const std::string& key, std::string& field);
@@ -224,4 +227,5 @@ private:
     int adMovieNum = 0;
     bool snsItemTimeFlg = false;
     bool movieGiveFlg = false;
+    bool saveFailed = false;
 };

@@ -23,6 +23,7 @@ const char* const kUsage =
     "  --shots DIR        write frames as numbered PNGs into DIR\n"
     "  --shot-every S     seconds of game time between shots (default 1)\n"
     "  --no-java          run without the embedded Java VM\n"
+    "  --story FILE       play the scenario file FILE after the start-up\n"
     "settings (an option wins over its variable):\n"
     "  SORVEL_ASSETS      as --assets\n"
     "  SORVEL_WRITABLE    as --writable (default $XDG_DATA_HOME/sorvel or\n"
@@ -111,7 +112,7 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
             continue;
         }
         if (arg != "--seconds" && arg != "--assets" && arg != "--writable" && arg != "--frames" &&
-            arg != "--shots" && arg != "--shot-every")
+            arg != "--shots" && arg != "--shot-every" && arg != "--story")
             return "unknown option: " + arg;
         if (i + 1 >= argc)
             return arg + " needs a value";
@@ -135,6 +136,10 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
             if (!parseSeconds(value, every) || every <= 0.0)
                 return "--shot-every: not a number of seconds above 0: \"" + value + "\"";
             out.shotEvery = every;
+        } else if (arg == "--story") {
+            if (value.empty())
+                return "--story: needs a scenario file";
+            out.story = value;
         } else if (arg == "--assets") {
             out.assets = value;
             assetsSetting = "--assets";

@@ -7,8 +7,10 @@
 
 #include "JavaHost.h"
 #include "Options.h"
-#include "PreviewScene.h"
+#include "Startup.h"
+#include "Story.h"
 #include "Window.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -89,11 +91,6 @@ int run(const Options& options, Window& window) {
     return 0;
 }
 
-// Until the game's start-up exists the program shows the preview scene.
-void startGame() {
-    eng::Director::getInstance()->runWithScene(desktop::createPreviewScene());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +111,10 @@ int main(int argc, char** argv) {
     if (!files.setAssetRoot(options.assets))
         ENG_LOG_WARN("the demo asset pack is not built yet: %s", options.assets.c_str());
     files.setWritablePath(options.writable);
+    if (!options.story.empty() && !files.isFileExist(options.story)) {
+        std::fprintf(stderr, "sorvel: --story: no such scenario file: %s\n", options.story.c_str());
+        return 2;
+    }
     if (options.java)
         desktop::startJavaHost();
     else
@@ -127,8 +128,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sorvel: no window and no offscreen target could be made\n");
         return 1;
     }
-    startGame();
+    eng::Application* app = desktop::launchGame();
+    if (!options.story.empty())
+        desktop::playStory(options.story, options.headless);
+    window->onShown = [app](bool shown) {
+        if (!app)
+            return;
+        if (shown)
+            app->applicationWillEnterForeground();
+        else
+            app->applicationDidEnterBackground();
+    };
     const int status = run(options, *window);
+    desktop::endGame(app);
     eng::Director::getInstance()->reset();
     return status;
 }

@@ -65,6 +65,11 @@ check "writable default under HOME" 0 "" -- --headless --seconds 0 "${A[@]}"
 check "writable variable is created" 0 "" SORVEL_WRITABLE="$tmp/deep/er/w" -- \
     --headless --seconds 0 "${A[@]}"
 [ -d "$tmp/deep/er/w" ] || { failed=$((failed + 1)); echo "FAILED: SORVEL_WRITABLE not created"; }
+check "story plays a scenario file" 0 "story: scenario/opening.plist" -- \
+    --headless --seconds 3 --no-java --story scenario/opening.plist --writable "$tmp/w1"
+check "story of a missing file" 2 "--story" -- \
+    --headless --seconds 0 --no-java --story scenario/none.plist --writable "$tmp/w1"
+check "story without a value" 2 "--story" -- --headless --story
 
 check "log setting unknown" 2 "SORVEL_LOG" SORVEL_LOG=bogus -- --headless --seconds 0 "${A[@]}"
 check "log setting known" 0 "" SORVEL_LOG=warn -- --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"
@@ -75,7 +80,7 @@ check "writable directory that takes no files" 2 "--writable" -- \
     --headless --seconds 0 "${A[@]}" --writable /proc
 check "help" 0 "" -- --help
 help=$("$sorvel" --help 2>&1)
-for word in --headless --seconds --frames --assets --writable --shots --shot-every --no-java \
+for word in --headless --seconds --frames --assets --writable --shots --shot-every --no-java --story \
     SORVEL_ASSETS SORVEL_WRITABLE SORVEL_LOG; do
     [[ "$help" == *"$word"* ]] || { failed=$((failed + 1)); echo "FAILED: --help lacks $word"; }
 done
@@ -118,5 +123,29 @@ for sig in INT TERM; do
         fi
     done
 done
+# Ended by a signal, a returning player's run saves as going to the background does: the file
+# comes back whole (71 entries) with the coins kept.
+mkdir -p "$tmp/sig"
+cat >"$tmp/sig/data.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict><key>_opFlg</key><integer>1</integer><key>_tutorialState</key><integer>35</integer>
+<key>_coin</key><integer>4321</integer>
+<key>_lastLoginBonusTime</key><integer>29991231</integer></dict>
+</plist>
+PLIST
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" "$sorvel" --headless --no-java \
+    --writable "$tmp/sig" 2>/dev/null &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+if [ "$(grep -c '<key>' "$tmp/sig/data.plist")" -eq 71 ] &&
+    grep -q '<integer>4321</integer>' "$tmp/sig/data.plist"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAILED: SIGTERM did not save through the background handler"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,62 @@
+#include "OpeningScene.h"
+
+#include <new>
+
+#include "AudioManager.h"
+#include "Config.h"
+#include "DataManager.h"
+#include "ScenarioLayer.h"
+#include "SelectScene.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+
+namespace {
+
+constexpr int kStoryOpening = 0;
+const eng::Color3B kFadeColor(200, 200, 200);
+
+}  // namespace
+
+OpeningScene::OpeningScene()
+    : visibleOrigin(eng::Director::getInstance()->getVisibleOrigin()),
+      audioManager(*AudioManager::getInstance()) {}
+
+eng::Scene* OpeningScene::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (OpeningScene* layer = OpeningScene::create())
+        scene->addChild(layer);
+    return scene;
+}
+
+OpeningScene* OpeningScene::create() {
+    OpeningScene* layer = new (std::nothrow) OpeningScene();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool OpeningScene::init() {
+    if (!eng::Layer::init())
+        return false;
+    setTag(Config::kTagOpeningScene);
+    ScenarioLayer* player = ScenarioLayer::create();
+    if (!player)
+        return false;
+    player->setPosition(0, 0);
+    addChild(player, Config::kTagScenarioLayer, Config::kTagScenarioLayer);
+    player->setScenario("scenario/opening.plist", -1, false);
+    DataManager::getInstance()->setStoryDate(kStoryOpening);
+    player->showScenario();
+    return true;
+}
+
+void OpeningScene::load() {
+    audioManager.playBgm("bgm/04main.mp3");
+    runAction(eng::CallFunc::create([] {
+        eng::Director::getInstance()->replaceSceneWithFade(3.0f, SelectScene::createScene(),
+                                                           kFadeColor);
+    }));
+}

@@ -1,0 +1,292 @@
+#include "SelectScene.h"
+
+#include <new>
+#include <string>
+
+#include "AudioManager.h"
+#include "Config.h"
+#include "DataManager.h"
+#include "GameScene.h"
+#include "SmallLayer.h"
+#include "engine/Action.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/StringFormat.h"
+#include "engine/Value.h"
+
+namespace {
+
+constexpr const char* kFont = "fonts/lanobePOP.otf";
+constexpr const char* kOpenSound = "se/01button_opan.mp3";
+constexpr const char* kCloseSound = "se/02button_close.mp3";
+constexpr const char* kEnterSound = "se/03button_enter.mp3";
+constexpr const char* kProfileFile = "plist/vandrel.plist";
+constexpr int kBoys = 3;
+const eng::Color3B kFadeColor(200, 200, 200);
+
+constexpr const char* kVoices[kBoys] = {"voice/boy0_05.mp3", "voice/boy1_12.mp3",
+                                        "voice/boy2_08.mp3"};
+
+// The profile card's lines: caption and the profile file's key.
+struct ProfileLine {
+    const char* caption;
+    const char* key;
+};
+constexpr ProfileLine kProfileLines[] = {{"生日: ", "birth"},
+                                         {"星座: ", "age"},
+                                         {"喜欢: ", "like"},
+                                         {"讨厌: ", "dislike"},
+                                         {"趣味: ", "pastime"}};
+
+// The profile of `boy`; a file too short, not a list, or holding something else than a
+// dictionary for him reads as a profile without entries.
+eng::ValueMap readProfile(int boy) {
+    const eng::ValueVector profiles =
+        eng::FileUtils::getInstance().getValueVectorFromFile(kProfileFile);
+    if (boy < 0 || boy >= static_cast<int>(profiles.size()) ||
+        profiles[boy].getType() != eng::Value::Type::Map) {
+        ENG_LOG_WARN("select: no profile of boy %d in %s", boy, kProfileFile);
+        return eng::ValueMap();
+    }
+    return profiles[boy].asValueMap();
+}
+
+std::string textOf(const eng::ValueMap& map, const char* key) {
+    auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second.asString();
+}
+
+eng::Label* createLabel(const std::string& text, float size, const eng::Color3B& color,
+                        const eng::Vec2& anchor) {
+    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
+    label->setColor(color);
+    label->setAnchorPoint(anchor);
+    return label;
+}
+
+// The title bar "img/title_base01.png" with its white title at its centre, added at tag 42.
+eng::Sprite* addTitleBar(eng::Node* parent, const eng::Vec2& top, const std::string& title) {
+    eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
+    const eng::Size size = bar->getContentSize();
+    bar->setPosition(top.x, top.y - size.height / 2);
+    eng::Label* label = createLabel(title, 42, eng::Color3B::WHITE, eng::Vec2(0.5f, 0.5f));
+    label->setPosition(size.width / 2, size.height / 2);
+    bar->addChild(label);
+    parent->addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
+    return bar;
+}
+
+eng::MenuItemSprite* frameButton(const std::string& frame, const std::string& sound,
+                                 SmallLayer::ButtonAction action) {
+    eng::Sprite* pressed = eng::Sprite::createWithSpriteFrameName(frame);
+    pressed->setColor(eng::Color3B::GRAY);
+    pressed->setScale(0.95f);
+    return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame), pressed,
+                                       [sound, action](eng::MenuItem* sender) {
+                                           if (!sound.empty())
+                                               AudioManager::getInstance()->playSound(sound);
+                                           action(sender);
+                                       });
+}
+
+}  // namespace
+
+SelectScene::SelectScene()
+    : visibleSize(eng::Director::getInstance()->getVisibleSize()),
+      visibleOrigin(eng::Director::getInstance()->getVisibleOrigin()),
+      dataManager(*DataManager::getInstance()),
+      audioManager(*AudioManager::getInstance()) {}
+
+eng::Scene* SelectScene::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (SelectScene* layer = SelectScene::create())
+        scene->addChild(layer);
+    return scene;
+}
+
+SelectScene* SelectScene::create() {
+    SelectScene* layer = new (std::nothrow) SelectScene();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool SelectScene::init() {
+    if (!eng::Layer::init())
+        return false;
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+
+    eng::Random::seedC(static_cast<unsigned>(eng::Clock::now()));
+
+    eng::Sprite* background = eng::Sprite::create("img/scene_room02.jpg");
+    background->setPosition(visibleOrigin.x + w / 2, visibleOrigin.y + h / 2);
+    addChild(background);
+
+    addTitleBar(this, eng::Vec2(visibleOrigin.x + w / 2, visibleOrigin.y + h), "请选择弟弟");
+
+    eng::Menu* boys = eng::Menu::create();
+    for (int i = 0; i < kBoys; ++i) {
+        const std::string picture = eng::format("img/mini_chara%02d_5.png", i + 1);
+        auto* button =
+            eng::MenuItemSprite::create(eng::Sprite::create(picture), eng::Sprite::create(picture),
+                                        [this, i](eng::MenuItem*) { showCharaDetail(i); });
+        const float y = h / 2 - 150 + (i % 2) * 200;
+        button->setPosition(w / 3 * (i + 0.5f), y);
+        // The lower boys 0 and 2 stand in front of boy 1.
+        boys->addChild(button, static_cast<int>(h - y));
+    }
+    boys->setPosition(visibleOrigin);
+    addChild(boys);
+    return true;
+}
+
+void SelectScene::showCharaDetail(int boy) {
+    if (boy < 0 || boy >= kBoys || getChildByTag(kTagCharaDetail))
+        return;
+    const float w = visibleSize.width;
+    const float h = visibleSize.height;
+
+    audioManager.playVoice(kVoices[boy]);
+    SmallLayer* popup = SmallLayer::create();
+    const eng::ValueMap profile = readProfile(boy);
+    const Config::CharaData record = dataManager.getCharaData(boy);
+
+    eng::Sprite* background = eng::Sprite::create(eng::format("img/profile_back%02d.png", boy + 1));
+    background->setPosition(w / 2, h / 2);
+    popup->addChild(background);
+
+    const float barHeight =
+        addTitleBar(popup, eng::Vec2(w / 2, h), "弟弟")->getContentSize().height;
+
+    eng::Layer* content = eng::Layer::create();
+    content->setPosition(0, 0);
+    popup->addChild(content, Config::kTagProfileContent, Config::kTagProfileContent);
+
+    eng::Sprite* portrait = eng::Sprite::create(
+        eng::format("img/profile_chara%02d_%d.png", boy + 1, record.nowCostume));
+    portrait->setName("charaSprite");
+    portrait->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+    portrait->setPosition(w / 2 - 150, content->getContentSize().height - barHeight - 25);
+    content->addChild(portrait);
+
+    eng::Sprite* plate = eng::Sprite::create(eng::format("img/profire_name%02d.png", boy + 1));
+    const eng::Size plateSize = plate->getContentSize();
+    plate->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+    plate->setPosition(portrait->getPositionX() + 100,
+                       portrait->getPositionY() - plateSize.height / 2 - 5);
+    content->addChild(plate);
+
+    eng::Layer* cardLayer = eng::Layer::create();
+    cardLayer->setPosition(0, 0);
+    content->addChild(cardLayer, Config::kTagProfileCard, Config::kTagProfileCard);
+    eng::Sprite* card = eng::Sprite::create("img/profile_base.png");
+    const eng::Size cardSize = card->getContentSize();
+    card->setPosition(plate->getPositionX() + cardSize.width / 2 + 15,
+                      plate->getPositionY() - plateSize.height / 2 - cardSize.height / 2 - 10);
+    cardLayer->addChild(card);
+
+    float captionY = cardSize.height - 40;
+    const float captionX = cardSize.width / 2 - 40;
+    for (const ProfileLine& line : kProfileLines) {
+        eng::Label* caption =
+            createLabel(line.caption, 27, DataManager::getVandrelColor(boy), eng::Vec2(1.f, 1.f));
+        caption->setPosition(captionX, captionY);
+        card->addChild(caption);
+        eng::Label* value =
+            createLabel(textOf(profile, line.key), 27, COLOR_TEXT, eng::Vec2(0.f, 1.f));
+        value->setPosition(captionX + 5, captionY);
+        card->addChild(value);
+        captionY -= caption->getContentSize().height + 20;
+    }
+
+    eng::MenuItemSprite* grow =
+        frameButton("b_grow.png", "", [this, boy](eng::MenuItem*) { showCharaWindow(boy); });
+    grow->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+    grow->setPosition(card->getPositionX(), card->getPositionY() - cardSize.height / 2 - 5);
+    eng::MenuItemSprite* another =
+        frameButton("b_another.png", kCloseSound,
+                    [this](eng::MenuItem*) { removeChildByTag(kTagCharaDetail); });
+    another->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+    another->setPosition(grow->getPositionX(),
+                         grow->getPositionY() - grow->getContentSize().height - 5);
+    eng::Menu* buttons = eng::Menu::create({grow, another});
+    buttons->setPosition(0, 0);
+    content->addChild(buttons);
+
+    eng::Label* note =
+        createLabel("※亲密度提升后\n就能培养其他的弟弟了", 20, COLOR_RED, eng::Vec2(0.f, 1.f));
+    note->setPosition(another->getPositionX() - another->getContentSize().width / 2 + 20,
+                      another->getPositionY() - another->getContentSize().height - 10);
+    content->addChild(note);
+
+    popup->setPosition(visibleOrigin);
+    addChild(popup, kTagCharaDetail, kTagCharaDetail);
+}
+
+void SelectScene::showCharaWindow(int boy) {
+    if (boy < 0 || boy >= kBoys || getChildByTag(Config::kTagSmallLayerSub))
+        return;
+    audioManager.playSound(kOpenSound);
+    const Config::CharaData record = dataManager.getCharaData(boy);
+
+    SmallLayer* popup = SmallLayer::create();
+    popup->setPosition(visibleOrigin);
+    addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
+
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(700);
+    popup->addChild(frame);
+    eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame);
+    SmallLayer::addTitle(plate, "确认");
+
+    eng::Sprite* picture = eng::Sprite::create(eng::format("img/mini_chara%02d_5.png", boy + 1));
+    picture->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+    picture->setPosition(plate->getPositionX(),
+                         plate->getPositionY() - plate->getContentSize().height / 2 - 20);
+    popup->addChild(picture);
+
+    eng::Label* question =
+        createLabel("要培养「" + record.name + "」吗？", 30, COLOR_TEXT, eng::Vec2(0.5f, 1.f));
+    question->setPosition(plate->getPositionX(),
+                          picture->getPositionY() - picture->getContentSize().height - 20);
+    popup->addChild(question);
+
+    eng::MenuItemSprite* yes =
+        SmallLayer::createButton("img/b_yes.png", kEnterSound, [this, boy](eng::MenuItem* sender) {
+            // A second yes during the fade would save again and start a second fade.
+            static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
+            choose(boy);
+        });
+    yes->setAnchorPoint(eng::Vec2(0.f, 0.f));
+    yes->setPosition(picture->getPositionX() + 10, question->getPositionY() -
+                                                       question->getContentSize().height -
+                                                       yes->getContentSize().height - 20);
+    eng::MenuItemSprite* no = SmallLayer::createButton(
+        "img/b_no.png", kCloseSound,
+        [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayerSub); });
+    no->setAnchorPoint(eng::Vec2(1.f, 0.f));
+    no->setPosition(frame->getPositionX() - 10, yes->getPositionY());
+    eng::Menu* buttons = eng::Menu::create({yes, no});
+    buttons->setPosition(0, 0);
+    popup->addChild(buttons);
+}
+
+void SelectScene::choose(int boy) {
+    dataManager.setMainChara(boy);
+    dataManager.setOpFlg(1);
+    dataManager.save();
+    audioManager.playBgm("bgm/04main.mp3");
+    runAction(eng::CallFunc::create([] {
+        eng::Director::getInstance()->replaceSceneWithFade(1.0f, GameScene::createScene(),
+                                                           kFadeColor);
+    }));
+}
