@@ -113,8 +113,11 @@ ShutterLayer* ShutterLayer::create(bool home) {
 ShutterLayer* ShutterLayer::openFever(eng::Node* host) {
     DataManager::getInstance()->setHandFeverFlg(true);
     ShutterLayer* layer = create(false);
-    if (layer && host)
-        host->addChild(layer, Config::kTagShutterLayer, Config::kTagShutterLayer);
+    if (!layer || !host)
+        return layer;
+    const eng::Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();
+    layer->setPosition(-origin.x, -origin.y);
+    host->addChild(layer, Config::kTagShutterLayer, Config::kTagShutterLayer);
     return layer;
 }
 

@@ -80,7 +80,8 @@ public:
     virtual bool init(bool home);
     ~ShutterLayer() override;
     // The hand-fever item's petting screen: raises the hand-fever flag and adds the screen in
-    // fever mode to `host` at Config::kTagShutterLayer. Null when it can't be made.
+    // fever mode to `host` (a layer at the visible origin, such as the shop) at
+    // Config::kTagShutterLayer, placed at minus the origin. Null when it can't be made.
     static ShutterLayer* openFever(eng::Node* host);
 
     // --- The stroke model -----------------------------------------------------------------------
