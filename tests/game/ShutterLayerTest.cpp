@@ -14,6 +14,7 @@
 #include "AudioRecorder.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "GameScene.h"
 #include "Harness.h"
 #include "MainCharaLwfNode.h"
 #include "ShutterLayer.h"
@@ -596,6 +597,33 @@ TEST_F(ShutterLayerTest, VideoWindowWithoutCooldownOffersTheVideoAtOnceAndCloses
     EXPECT_FALSE(node("24/67"));
     EXPECT_FALSE(node("24/68"));
     EXPECT_TRUE(scene->getChildByTag(Config::kTagShutterLayer));
+}
+
+// --- From the home scene ------------------------------------------------------------------------
+
+TEST_F(ShutterLayerTest, TheBoyTappedAtHomeIsPettedByADragAndTheReturnButtonGoesBack) {
+    data()->setLastLoginBonusTime(DataManager::today());
+    eng::Director::getInstance()->runWithScene(GameScene::createScene());
+    harness.stepFrames(1);
+    GameScene* home = nullptr;
+    for (eng::Node* child : harness.scene()->getChildren())
+        if (auto* found = dynamic_cast<GameScene*>(child))
+            home = found;
+    ASSERT_TRUE(home);
+    const eng::Rect& boy = home->charaRect;
+    harness.tap({boy.getMidX(), boy.getMidY()});
+    layer = home->getChildByTag<ShutterLayer*>(Config::kTagShutterLayer);
+    ASSERT_TRUE(layer);
+
+    // A mouse drag over the head: held, moved along it, past 2 s.
+    harness.drag({220, 700}, {380, 760}, 2.5);
+    EXPECT_EQ(points(), 60);
+    EXPECT_EQ(data()->getNadeNum(), 4);
+    harness.stepSeconds(2.1);
+    harness.tap(worldOf(harness.find("58/60/*")));
+    harness.stepFrames(1);
+    EXPECT_FALSE(home->getChildByTag(Config::kTagShutterLayer));
+    EXPECT_EQ(harness.scene(), home->getParent());
 }
 
 // --- As the player sees it -----------------------------------------------------------------------
