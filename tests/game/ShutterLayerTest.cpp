@@ -1,6 +1,7 @@
 // The petting screen as a player meets it: strokes at 1/30 s frames, gains, the stroke counter
 // and its refill, fever, the mood rule, the level-up hand-over, the lines, the video window, and
 // the face node. Two shots (home mode, the video window) go to the build tree's artifacts/.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -624,6 +625,40 @@ TEST_F(ShutterLayerTest, TheBoyTappedAtHomeIsPettedByADragAndTheReturnButtonGoes
     harness.stepFrames(1);
     EXPECT_FALSE(home->getChildByTag(Config::kTagShutterLayer));
     EXPECT_EQ(harness.scene(), home->getParent());
+}
+
+TEST_F(ShutterLayerTest, AMouseDragOnTheDesktopViewStrokesTheHead) {
+    // The desktop window; on a machine without a display (run it under xvfb-run) it is skipped.
+    std::unique_ptr<eng::View> view =
+        eng::View::createWindow("petting", eng::Size(600, 1024), eng::Size(600, 1024));
+    if (!view)
+        GTEST_SKIP() << "no window without a display";
+    open(true);
+    eng::EventDispatcher& dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    auto push = [](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    // Pixels, y down: the head spans 152..432.
+    push(SDL_MOUSEBUTTONDOWN, 220, 300);
+    for (int frame = 0; frame < 80; ++frame) {
+        push(SDL_MOUSEMOTION, 220 + 2 * frame, 300);
+        view->pollEvents(dispatcher);
+        harness.stepFrames(1);
+    }
+    push(SDL_MOUSEBUTTONUP, 380, 300);
+    view->pollEvents(dispatcher);
+    EXPECT_EQ(points(), 60);
+    EXPECT_EQ(data()->getNadeNum(), 4);
 }
 
 // --- As the player sees it -----------------------------------------------------------------------
