@@ -6,10 +6,11 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
-#include "LabelRPG.h"
 #include "MainCharaLwfNode.h"
 #include "Quibmanager.h"
+#include "ScenarioLayer.h"
 #include "SmallLayer.h"
+#include "TalkWindow.h"
 #include "engine/Action.h"
 #include "engine/Button.h"
 #include "engine/Director.h"
@@ -60,14 +61,6 @@ eng::Label* ttfLabel(const std::string& text, float size, const eng::Color3B& co
 std::string entryText(const eng::ValueMap& entry, const char* key) {
     auto it = entry.find(key);
     return it == entry.end() ? std::string() : it->second.asString();
-}
-
-// The typed label of a talk layer, when it has one.
-LabelRPG* talkLabel(eng::Node* talkLayer) {
-    if (!talkLayer)
-        return nullptr;
-    eng::Node* frame = talkLayer->getChildByName("waku");
-    return frame ? frame->getChildByTag<LabelRPG*>(Config::kTagTalkLabel) : nullptr;
 }
 
 }  // namespace
@@ -518,8 +511,8 @@ void ShutterLayer::continueHome() {
 }
 
 void ShutterLayer::playLevelUpStory() {
-    // The scenario player's level-up story takes over the whole scene here.
-    ENG_LOG_DEBUG("petting level-up: the level-up story screen is not there yet");
+    eng::Director::getInstance()->replaceSceneWithFade(1.0f, ScenarioLayer::createScene(true),
+                                                       kFadeColor);
 }
 
 // --- Faces ---------------------------------------------------------------------------------------
@@ -584,21 +577,13 @@ eng::Layer* ShutterLayer::createBaseLayer() {
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
     listener->onTouchEnded = [this, base](eng::Touch*, eng::Event*) {
-        eng::Node* talk = base->getChildByTag(Config::kTagTalkLayer);
-        if (LabelRPG* label = talkLabel(talk); label && label->isScheduled(LabelRPG::kTextTimer)) {
-            label->stopSchedule();
-            label->showAllText(true, COLOR_TEXT);
+        if (TalkWindow::completeTyping(base))
             return;
-        }
         const int state = dataManager->getTutorialState();
         if ((state == 17 || state == 19) &&
             !contentLayer->getActionByTag(Config::kTagTalkTapAction)) {
             base->removeChildByTag(Config::kTagTalkLayer);
-            eng::Action* next = eng::Sequence::create(
-                {eng::DelayTime::create(0.2f),
-                 eng::CallFunc::create([this] { dataManager->setTutoFlg(true); })});
-            next->setTag(Config::kTagTalkTapAction);
-            contentLayer->runAction(next);
+            TalkWindow::advance(contentLayer, 0.2f, [this] { dataManager->setTutoFlg(true); });
         }
         if (dataManager->getTutorialState() > 34 && closeFlg && !lvUpPending)
             dataManager->setReloadFlg(true);
@@ -610,34 +595,10 @@ eng::Layer* ShutterLayer::createBaseLayer() {
 
 eng::Layer* ShutterLayer::createTalkSprite(std::string name, std::string text) {
     eng::Layer* base = createBaseLayer();
-    base->removeChildByTag(Config::kTagTalkLayer);
-    eng::Layer* talk = eng::Layer::create();
-    base->addChild(talk, Config::kTagTalkLayer, Config::kTagTalkLayer);
-
-    eng::Sprite* frame = eng::Sprite::create("img/lesson_base02.png");
-    if (!frame)
-        return base;
-    frame->setName("waku");
-    frame->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + 250);
-    talk->addChild(frame);
-    const eng::Size& size = frame->getContentSize();
-
-    float speakerY = size.height - 30;
-    if (eng::Label* speaker = ttfLabel(name, 30, eng::Color3B::WHITE)) {
-        speaker->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        speaker->setPosition(85, speakerY);
-        frame->addChild(speaker);
+    if (eng::Sprite* frame = TalkWindow::addStoryWindow(base, name, visibleOrigin)) {
+        TalkWindow::typeText(frame, text, TalkWindow::storyTextOrigin(frame),
+                             static_cast<int>(frame->getContentSize().width - 40));
     }
-    LabelRPG* label =
-        LabelRPG::createWithTTF(eng::TTFConfig(kFont, 30), "", eng::TextHAlignment::Left,
-                                static_cast<int>(size.width - 40));
-    if (!label)
-        return base;
-    label->setColor(COLOR_TEXT);
-    label->setAlignment(eng::TextHAlignment::Left, eng::TextVAlignment::Top);
-    label->setOriginalPosition(eng::Vec2(20, speakerY - 40));
-    frame->addChild(label, Config::kTagTalkLabel, Config::kTagTalkLabel);
-    label->setStringWithRunText(text, 0.04f);
     return base;
 }
 

@@ -18,6 +18,7 @@
 #include "GameScene.h"
 #include "Harness.h"
 #include "MainCharaLwfNode.h"
+#include "ScenarioLayer.h"
 #include "ShutterLayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -369,11 +370,24 @@ TEST_F(ShutterLayerTest, TutorialStrokeShowsTheClosingLineAndReportsTheStep) {
     data()->setTutoFlg(false);
     finishTyping();
     EXPECT_FALSE(data()->getReloadFlg());  // the tutorial closes the screen itself
+
+    // At the tutorial's next step a tap on the talk takes it away and reports 0.2 s later.
+    data()->setTutorialState(19);
+    finishTyping();
+    EXPECT_FALSE(node("24/64/68"));
+    harness.stepFrames(5);
+    EXPECT_FALSE(data()->getTutoFlg());
+    finishTyping();  // ignored while the first one runs
+    harness.stepFrames(2);
+    EXPECT_TRUE(data()->getTutoFlg());
+    data()->setTutoFlg(false);
+    harness.stepFrames(10);
+    EXPECT_FALSE(data()->getTutoFlg());
 }
 
 // --- Level-up ------------------------------------------------------------------------------------
 
-TEST_F(ShutterLayerTest, LevelUpHoldsTheScreenForTheStory) {
+TEST_F(ShutterLayerTest, LevelUpHandsTheWholeSceneToTheLevelStory) {
     setRecord(0, 1290);
     open(true);
     stroke();
@@ -388,11 +402,21 @@ TEST_F(ShutterLayerTest, LevelUpHoldsTheScreenForTheStory) {
     harness.stepFrames(1);
     EXPECT_TRUE(scene->getChildByTag(Config::kTagShutterLayer));
     EXPECT_FALSE(node("24/67"));
-    harness.stepSeconds(0.3);
-    EXPECT_TRUE(harness.logged("level-up story"));
-    harness.stepSeconds(2.0);
-    stroke();
-    EXPECT_EQ(points(), 50);
+    EXPECT_EQ(played(Kind::PlayEffect, "se/02button_close.mp3"), 0u);
+
+    // 0.3 s of gauge, then a 1.0 s fade into the level story.
+    harness.stepSeconds(0.2);  // with the frame above, 0.23 s since the stroke
+    EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
+    harness.stepSeconds(0.1);
+    EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
+    harness.stepSeconds(1.0);
+    EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
+    ASSERT_NE(harness.scene(), scene);
+    ASSERT_FALSE(harness.scene()->getChildren().empty());
+    bool story = false;
+    for (eng::Node* child : harness.scene()->getChildren())
+        story = story || dynamic_cast<ScenarioLayer*>(child);
+    EXPECT_TRUE(story);
 }
 
 // --- Lines ---------------------------------------------------------------------------------------
