@@ -482,4 +482,22 @@ TEST_F(GameSceneTest, ShareDoesNothingButItsSoundDuringTheTutorial) {
     EXPECT_FALSE(harness.find(std::to_string(GameScene::kTagDailyMovieWindow)));
 }
 
+TEST_F(GameSceneTest, ThePromotionIconOnlyWhenTheBridgeAsksForIt) {
+    loadSave();
+    openHome();
+    EXPECT_FALSE(harness.find("/*/" + std::to_string(GameScene::kTagPromoMenu)));
+    Quibmanager::getInstance()->JavaCallBack(98);
+    eng::Director::getInstance()->replaceScene(GameScene::createScene());
+    harness.stepFrames(1);
+    auto* menu =
+        dynamic_cast<eng::Menu*>(harness.find("/*/" + std::to_string(GameScene::kTagPromoMenu)));
+    ASSERT_TRUE(menu);
+    auto* icon = dynamic_cast<eng::MenuItemSprite*>(menu->getChildren().front());
+    ASSERT_TRUE(icon);
+    EXPECT_FLOAT_EQ(icon->getNormalImage()->getScale(), 0.7f);
+    EXPECT_FLOAT_EQ(icon->getSelectedImage()->getScale(), 0.6f);
+    EXPECT_EQ(icon->getSelectedImage()->getColor(), eng::Color3B::WHITE) << "no tint";
+    EXPECT_EQ(icon->getPosition(), eng::Vec2(150, 1024 - 230));
+}
+
 }  // namespace
