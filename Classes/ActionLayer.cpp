@@ -8,6 +8,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "GameScene.h"
+#include "ScenarioLayer.h"
 #include "SmallLayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -424,7 +425,12 @@ void ActionLayer::timeUp() {
 // --------------------------------------------------------------------
 
 void ActionLayer::endAction() {
-    ENG_LOG_DEBUG("stage: the scenario player is not there yet (finishAction %d)", clearFlg);
+    ScenarioLayer* player = ScenarioLayer::create();
+    if (!player)
+        return;
+    player->setPosition(0, 0);
+    addChild(player, Config::kTagScenarioLayer, Config::kTagScenarioLayer);
+    player->finishAction(clearFlg);
 }
 
 void ActionLayer::replaceGameScene() {
