@@ -70,6 +70,8 @@ check "story plays a scenario file" 0 "story: scenario/opening.plist" -- \
 check "story of a missing file" 2 "--story" -- \
     --headless --seconds 0 --no-java --story scenario/none.plist --writable "$tmp/w1"
 check "story without a value" 2 "--story" -- --headless --story
+check "level-up plays the level story" 0 "level-up: boy 0 to level 1" -- \
+    --headless --seconds 2 --no-java --level-up --writable "$tmp/w3"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
