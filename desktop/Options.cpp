@@ -23,7 +23,7 @@ const char* const kUsage =
     "  --shots DIR        write frames as numbered PNGs into DIR\n"
     "  --shot-every S     seconds of game time between shots (default 1)\n"
     "  --no-java          run without the embedded Java VM\n"
-    "  --story FILE       after the start-up, play the scenario file FILE\n"
+    "  --story FILE       play the scenario file FILE after the start-up\n"
     "  --level-up         after the start-up, raise the boy one friendship level and play the\n"
     "                     level-up chain\n"
     "settings (an option wins over its variable):\n"
