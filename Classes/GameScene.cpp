@@ -117,6 +117,8 @@ bool GameScene::init() {
         return false;
     eng::Random::seedC(static_cast<unsigned>(eng::Clock::now()));
 
+    // Music paused for a stamina video comes back with the home scene its reward builds.
+    audioManager->resumeBgm();
     if (dataManager->getLessonFlg() && dataManager->getLessonNum() > 0)
         showLessonWindow();
     else
@@ -151,13 +153,13 @@ bool GameScene::init() {
         dataManager->getTutorialState() > kTutorialDone) {
         const Config::GameItem item = LoginBonus::getInstance()->addItem();
         dataManager->save();
-        // The popup opens with its item window (SmallLayer::showGetItemWindow).
-        ENG_LOG_DEBUG("home: login bonus item %d granted", static_cast<int>(item));
-        screenMissing("the item window");
+        if (SmallLayer* popup = addPopup())
+            popup->showGetItemWindow(item);
     }
     if (dataManager->getMovieGiveFlg()) {
         dataManager->setMovieGiveFlg(false);
-        screenMissing("the video reward window");
+        if (SmallLayer* popup = addPopup())
+            popup->showGetMovieItemWindow();
     }
 
     scheduleUpdate();
@@ -192,7 +194,8 @@ void GameScene::update(float dt) {
     }
     if (dataManager->getSnsItemTimeFlg()) {
         dataManager->setSnsItemTimeFlg(false);
-        screenMissing("the video reward window");
+        if (SmallLayer* popup = addPopup())
+            popup->showGetMovieItemWindow();
     }
     if (dataManager->getCostumeChangeFlg()) {
         dataManager->setCostumeChangeFlg(false);
@@ -308,8 +311,8 @@ void GameScene::QuibADOK(eng::EventCustom*) {
 void GameScene::showLessonWindow() {
     if (dataManager->getLessonNum() > 0)
         screenMissing("the lesson screen");  // LessonLayer::create at Config::kTagLessonLayer
-    else
-        screenMissing("the stamina offer");  // SmallLayer::showMovieWindow
+    else if (SmallLayer* popup = addPopup())
+        popup->showMovieWindow();
 }
 
 void GameScene::showAlbumWindow() {
