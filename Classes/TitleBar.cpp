@@ -17,6 +17,12 @@ eng::Sprite* TitleBar::add(eng::Node* parent, const std::string& title, float ti
     bar->setPosition(visible.width / 2, visible.height - size.height / 2);
     parent->addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
 
+    if (eng::Label* label = eng::Label::createWithTTF(title, "fonts/lanobePOP.otf", titleSize)) {
+        label->setColor(eng::Color3B::WHITE);
+        label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        label->setPosition(size.width / 2, size.height / 2);
+        bar->addChild(label);
+    }
     eng::MenuItemSprite* back = SmallLayer::createButton(
         "img/b_return.png", "se/02button_close.mp3", [onReturn](eng::MenuItem*) { onReturn(); });
     if (back) {
@@ -26,12 +32,6 @@ eng::Sprite* TitleBar::add(eng::Node* parent, const std::string& title, float ti
         eng::Menu* menu = eng::Menu::create({back});
         menu->setPosition(0, 0);
         bar->addChild(menu);
-    }
-    if (eng::Label* label = eng::Label::createWithTTF(title, "fonts/lanobePOP.otf", titleSize)) {
-        label->setColor(eng::Color3B::WHITE);
-        label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        label->setPosition(size.width / 2, size.height / 2);
-        bar->addChild(label);
     }
     return bar;
 }
