@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "AlbumLayer.h"
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "LoginBonus.h"
@@ -316,7 +317,12 @@ void GameScene::showLessonWindow() {
 }
 
 void GameScene::showAlbumWindow() {
-    screenMissing("the album");  // AlbumLayer::create at Config::kTagAlbumLayer
+    AlbumLayer* album = AlbumLayer::create();
+    if (!album)
+        return;
+    album->setPosition(visibleOrigin.x, visibleOrigin.y - album->getContentSize().height);
+    addChild(album, Config::kTagAlbumLayer, Config::kTagAlbumLayer);
+    album->runAction(eng::MoveTo::create(0.2f, eng::Vec2(album->getPositionX(), visibleOrigin.y)));
 }
 
 void GameScene::showShopWindow() {
