@@ -263,6 +263,12 @@ void DataManager::load() {
     }
     for (int i = 0; i < kStoryCount; ++i)
         valueMapSet(map, formatInt("_story%d", i), story[i]);
+    // Every screen looks the raised boy up by this number.
+    if (mainChara < 0 || mainChara >= kCharaCount) {
+        ENG_LOG_WARN("data.plist: \"_mainChara\" holds %d, outside 0 to %d; reading 0", mainChara,
+                     kCharaCount - 1);
+        mainChara = 0;
+    }
 
     ENG_LOG_DEBUG("data file path: %s", path.c_str());
 }
@@ -289,6 +295,7 @@ void DataManager::save() {
     std::string error;
     // The write is atomic: when it fails, the last good file stays as it was.
     const bool written = eng::FileUtils::getInstance().writeValueMapToFile(map, path, &error);
+    saveFailed = !written;
     if (!written)
         ENG_LOG_WARN("data.plist not written: %s", error.c_str());
     ENG_CHECK(written, "save failed...");

@@ -88,6 +88,9 @@ public:
     // --- The save file ---------------------------------------------------------------------------
     void load();
     void save();
+    // True after a save that tried to write the file and failed, until one succeeds; the file
+    // then holds an older state than memory.
+    bool lastSaveFailed() const { return saveFailed; }
     // Stores the dictionary's value for `key` into `field` when the key is there and readable.
     static void valueMapSet(const eng::ValueMap& map, const std::string& key, int& field);
     static void valueMapSet(const eng::ValueMap& map, const std::string& key, std::string& field);
@@ -215,4 +218,5 @@ private:
     int adMovieNum = 0;
     bool snsItemTimeFlg = false;
     bool movieGiveFlg = false;
+    bool saveFailed = false;
 };

@@ -37,7 +37,11 @@ std::unique_ptr<Window> Window::open(bool headless, const Shots& shots) {
                                  else
                                      eng::EditBox::handleKey(key);
                              },
-                             [](const std::string& text) { eng::EditBox::handleTextInput(text); }});
+                             [](const std::string& text) { eng::EditBox::handleTextInput(text); },
+                             [self](bool shown) {
+                                 if (self->onShown)
+                                     self->onShown(shown);
+                             }});
     return window;
 }
 

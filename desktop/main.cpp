@@ -6,8 +6,9 @@
 
 #include "JavaHost.h"
 #include "Options.h"
-#include "PreviewScene.h"
+#include "Startup.h"
 #include "Window.h"
+#include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -57,11 +58,6 @@ int run(const Options& options, Window& window) {
     return 0;
 }
 
-// Until the game's start-up exists the program shows the preview scene.
-void startGame() {
-    eng::Director::getInstance()->runWithScene(desktop::createPreviewScene());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,8 +82,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sorvel: no window and no offscreen target could be made\n");
         return 1;
     }
-    startGame();
+    eng::Application* app = desktop::launchGame();
+    window->onShown = [app](bool shown) {
+        if (!app)
+            return;
+        if (shown)
+            app->applicationWillEnterForeground();
+        else
+            app->applicationDidEnterBackground();
+    };
     const int status = run(options, *window);
+    desktop::endGame(app);
     eng::Director::getInstance()->reset();
     return status;
 }

@@ -203,6 +203,14 @@ bool View::pollEvents(EventDispatcher& dispatcher) {
                 if (input_.onText)
                     input_.onText(event.text.text);
                 break;
+            case SDL_WINDOWEVENT:
+                if (!input_.onShown)
+                    break;
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input_.onShown(false);
+                else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    input_.onShown(true);
+                break;
             default:
                 break;
         }

@@ -176,10 +176,15 @@ TEST_F(SaveTest, OnlyTheSavingOperationsWrite) {
     EXPECT_EQ(readSave().at("_coin").asInt(), 999);
 }
 
+// A distinct value per key; the boy number must name a boy to be kept.
+int scalarValue(size_t k) {
+    return std::string(kScalars[k].key) == "_mainChara" ? 2 : static_cast<int>(100 + k);
+}
+
 TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     std::string entries;
     for (size_t k = 0; k < std::size(kScalars); ++k)
-        entries += intEntry(kScalars[k].key, 100 + k);
+        entries += intEntry(kScalars[k].key, scalarValue(k));
     entries += intEntry("_endTime", kNow - 50);
     for (int i = 0; i < 3; ++i) {
         entries +=
@@ -195,7 +200,7 @@ TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     data()->load();
     EXPECT_TRUE(harness.logged("data file path: " + savePath(), eng::LogLevel::Debug));
     for (size_t k = 0; k < std::size(kScalars); ++k) {
-        EXPECT_EQ(kScalars[k].get(data()), static_cast<int>(100 + k)) << kScalars[k].key;
+        EXPECT_EQ(kScalars[k].get(data()), scalarValue(k)) << kScalars[k].key;
     }
     for (int i = 0; i < 3; ++i) {
         const CharaData c = data()->getCharaData(i);
@@ -215,7 +220,7 @@ TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     for (size_t k = 0; k < std::size(kScalars); ++k) {
         ASSERT_EQ(saved.count(kScalars[k].key), 1u) << kScalars[k].key;
         EXPECT_EQ(saved.at(kScalars[k].key).getType(), eng::Value::Type::Integer);
-        EXPECT_EQ(saved.at(kScalars[k].key).asInt(), static_cast<int>(100 + k));
+        EXPECT_EQ(saved.at(kScalars[k].key).asInt(), scalarValue(k));
     }
     EXPECT_EQ(saved.at("_endTime").asInt(), kNow) << "the time of the save";
     for (int i = 0; i < 3; ++i) {
@@ -384,7 +389,11 @@ TEST_F(SaveTest, CorruptNumbersNeitherOverflowNorReadOutsideTables) {
         entries += intEntry(keyFor("_charaGetItemNum%d", i), INT_MAX);
     writeSaveDict(entries);
     data()->load();
+    EXPECT_EQ(data()->getMainChara(), 0) << "a stored boy outside 0..2 loads as boy 0";
+    EXPECT_TRUE(harness.logged("\"_mainChara\" holds 7", eng::LogLevel::Warn));
 
+    // A boy number set outside 0..2 in memory still indexes the nearest boy.
+    data()->setMainChara(7);
     EXPECT_EQ(data()->getCharaData().name, "翔太") << "a boy outside 0..2 reads as the nearest";
     EXPECT_EQ(data()->getCharaData(-4).name, "优马");
     EXPECT_EQ(data()->coinPrice(), INT_MAX);
