@@ -3,6 +3,7 @@
 // dialogue. Shots of the status screen, a result page and an outing choice go to artifacts/.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,8 +41,16 @@ protected:
         home = eng::Layer::create();
         scene->addChild(home);
         eng::Director::getInstance()->runWithScene(scene);
+        // The singleton outlives a test when the tests share a process: start from a fresh boy.
         data()->setTutorialState(35);
         data()->setOpFlg(1);
+        data()->setMainChara(0);
+        data()->addLessonNum(3);
+        data()->setLvUpFlg(false);
+        data()->setLessonFlg(false);
+        data()->setReloadFlg(false);
+        data()->setTutoFlg(false);
+        data()->charaDataUpdate(DataManager::initCharaList()[0]);
     }
 
     static DataManager* data() { return DataManager::getInstance(); }
@@ -122,6 +131,210 @@ protected:
     eng::Scene* scene = nullptr;
     eng::Layer* home = nullptr;
 };
+
+// --- The status screen and its preview -------------------------------------------------------
+
+// The balloons' "+%d" of each kind at three friendship levels, at mood 2 with sing 100 (level
+// 3), dance 0 (level 1) and stady 300 (level 5); "" is a hidden balloon.
+TEST_F(LessonLayerTest, PreviewShowsEachKindsGainsAtEachFriendshipLevel) {
+    struct Case {
+        int kind;
+        int friendly;
+        const char* friendlyGain;
+        const char* sing;
+        const char* dance;
+        const char* stady;
+        float friendlyBar;  // (100 + gain) / the level's threshold, percent
+    };
+    const Case cases[] = {
+        {Config::kTagSing, 0, "+96", "+14", "+2", "+1", 196.f / 1300 * 100},
+        {Config::kTagDance, 0, "+96", "", "+13", "", 196.f / 1300 * 100},
+        {Config::kTagDash, 0, "+96", "+2", "", "+18", 196.f / 1300 * 100},
+        {Config::kTagOuting, 0, "+180", "", "", "", 280.f / 1300 * 100},
+        {Config::kTagSing, 2, "+240", "+14", "+2", "+1", 340.f / 7000 * 100},
+        {Config::kTagDash, 2, "+240", "+2", "", "+18", 340.f / 7000 * 100},
+        {Config::kTagOuting, 2, "+450", "", "", "", 550.f / 7000 * 100},
+        {Config::kTagDance, 4, "+400", "", "+13", "", 500.f / 17000 * 100},
+        {Config::kTagOuting, 4, "+750", "", "", "", 850.f / 17000 * 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " friendly " << c.friendly);
+        home->removeAllChildren();
+        setRecord(c.friendly, 100, 2, 50, 100, 0, 300);
+        LessonLayer* layer = open();
+        if (c.kind != Config::kTagSing)  // sing is selected from the start
+            tapButton(c.kind);
+        EXPECT_EQ(layer->getSelectKind(), c.kind);
+        EXPECT_EQ(layer->getLessonStep(), 0);
+        auto balloon = [&](const char* key) -> std::string {
+            eng::Node* b = harness.find(std::string(key) + "Balloon");
+            if (!b->isVisible())
+                return "";
+            return testkit::labelText(b->getChildren().front()).value_or("?");
+        };
+        EXPECT_EQ(balloon("friendly"), c.friendlyGain);
+        EXPECT_EQ(balloon("sing"), c.sing);
+        EXPECT_EQ(balloon("dance"), c.dance);
+        EXPECT_EQ(balloon("stady"), c.stady);
+        auto bar = [&](const char* key) {
+            return dynamic_cast<eng::ProgressTimer*>(harness.find(std::string(key) + "UpBar"))
+                ->getPercentage();
+        };
+        EXPECT_NEAR(bar("friendly"), c.friendlyBar, 0.01);
+        // The stat bars preview the gain over the level's span, hidden gains included.
+        const int sing = c.sing[0] ? std::atoi(c.sing + 1) : 0;
+        const int stady = c.stady[0] ? std::atoi(c.stady + 1) : 0;
+        EXPECT_NEAR(bar("sing"), (100.f - 72 + sing) / (164 - 72) * 100, 0.01);
+        EXPECT_NEAR(bar("stady"), (300.f - 256 + stady) / (378 - 256) * 100, 0.01);
+    }
+}
+
+TEST_F(LessonLayerTest, StaminaIconsAndMoodUpMark) {
+    struct Case {
+        int stamina;
+        int full;
+    };
+    eng::Texture2D* full = eng::TextureCache::getInstance().addImage("img/power_max.png");
+    eng::Texture2D* mark = eng::TextureCache::getInstance().addImage("img/mental_up.png");
+    for (const Case& c : {Case{3, 3}, Case{2, 2}, Case{1, 1}}) {
+        SCOPED_TRACE(c.stamina);
+        home->removeAllChildren();
+        while (data()->getLessonNum() > c.stamina)
+            data()->useLessonNum();
+        open();
+        int shownFull = 0;
+        eng::Sprite* moodUp = nullptr;
+        for (eng::Node* n : harness.findAll("24/*/*")) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(n);
+            if (sprite && sprite->getTexture() == full)
+                ++shownFull;
+            if (sprite && sprite->getTexture() == mark)
+                moodUp = sprite;
+        }
+        EXPECT_EQ(shownFull, c.full);
+        ASSERT_TRUE(moodUp);
+        EXPECT_FALSE(moodUp->isVisible());
+        tapButton(Config::kTagOuting);
+        EXPECT_TRUE(moodUp->isVisible());
+        tapButton(Config::kTagDash);
+        EXPECT_FALSE(moodUp->isVisible());
+    }
+}
+
+// --- The button row --------------------------------------------------------------------------
+
+TEST_F(LessonLayerTest, FirstTapSelectsSecondTapStarts) {
+    LessonLayer* layer = open();
+    eng::Node* row = harness.find("24/*/31")->getParent();
+    eng::Node* dance = row->getChildByTag(Config::kTagDance);
+    eng::Node* arrow = row->getChildByTag(LessonLayer::kTagArrow);
+    EXPECT_EQ(row->getChildByTag(Config::kTagSing)->getPositionY(), 50);
+    EXPECT_EQ(dance->getPositionY(), 0);
+    EXPECT_EQ(arrow->getPositionX(), 70);
+    harness.audio()->clear();
+
+    tapButton(Config::kTagDance);
+    EXPECT_EQ(layer->getSelectKind(), Config::kTagDance);
+    EXPECT_EQ(dance->getPositionY(), 50);
+    EXPECT_EQ(row->getChildByTag(Config::kTagSing)->getPositionY(), 0);
+    EXPECT_EQ(arrow->getPositionX(), 210);
+    EXPECT_EQ(soundsPlayed("se/01button_opan.mp3"), 1u);
+    EXPECT_EQ(layer->getLessonStep(), 0);
+    EXPECT_EQ(data()->getLessonNum(), 3);
+
+    // A press on the selected button greys it; sliding off cancels and selects what lies under.
+    harness.touchDown({buttonX(Config::kTagDance), kRowY});
+    EXPECT_EQ(dance->getColor(), eng::Color3B::GRAY);
+    harness.touchMove({buttonX(Config::kTagDash), kRowY});
+    EXPECT_EQ(dance->getColor(), eng::Color3B::WHITE);
+    EXPECT_EQ(layer->getSelectKind(), Config::kTagDash);
+    harness.touchUp({buttonX(Config::kTagDash), kRowY});
+    EXPECT_EQ(layer->getLessonStep(), 0);
+
+    // A press cancelled by the system starts nothing.
+    harness.touchDown({buttonX(Config::kTagDash), kRowY});
+    harness.touchCancel({buttonX(Config::kTagDash), kRowY});
+    EXPECT_EQ(row->getChildByTag(Config::kTagDash)->getColor(), eng::Color3B::WHITE);
+    EXPECT_EQ(layer->getLessonStep(), 0);
+
+    tapButton(Config::kTagDash);
+    EXPECT_EQ(layer->getLessonStep(), 1);
+    EXPECT_EQ(data()->getLessonNum(), 2);
+    EXPECT_EQ(soundsPlayed("se/03button_enter.mp3"), 1u);
+    EXPECT_FALSE(harness.find("24/*/30"));  // the status screen has gone
+}
+
+TEST_F(LessonLayerTest, ATouchEndingOffTheRowLeavesTheSelectionOnTheButtonItSelected) {
+    LessonLayer* layer = open();
+    tapButton(Config::kTagDance);  // the selection rectangle is the raised dance button's
+    // A touch that selects sing and ends over no button.
+    harness.touchDown({buttonX(Config::kTagSing), kRowY});
+    harness.touchMove(kNowhere);
+    harness.touchUp(kNowhere);
+    EXPECT_EQ(layer->getSelectKind(), Config::kTagSing);
+    EXPECT_EQ(layer->getSelectRect(), eng::Rect(0, 50, 140, 160));
+    // The next tap on dance only selects dance; it never starts the singing lesson.
+    tapButton(Config::kTagDance);
+    EXPECT_EQ(layer->getLessonStep(), 0);
+    EXPECT_EQ(layer->getSelectKind(), Config::kTagDance);
+    seedForDraw(5, 10);  // a plain success
+    tapButton(Config::kTagDance);
+    EXPECT_EQ(layer->getLessonStep(), 1);
+    EXPECT_EQ(layer->getWorkingRecord().dance, 13);  // the dance lesson's gain at mood 2
+}
+
+TEST_F(LessonLayerTest, ReturnSlidesTheScreenAwayAndNothingStartsMeanwhile) {
+    open();
+    data()->setLessonFlg(true);
+    harness.audio()->clear();
+    harness.tap(kReturn);
+    EXPECT_EQ(soundsPlayed("se/02button_close.mp3"), 1u);
+    EXPECT_EQ(harness.audio()->currentMusic(), "bgm/04main.mp3");
+    EXPECT_FALSE(data()->getLessonFlg());
+    harness.tap({buttonX(Config::kTagSing), kRowY});
+    harness.tap(kReturn);
+    harness.stepFrames(3);
+    auto* layer = dynamic_cast<LessonLayer*>(home->getChildByTag(Config::kTagLessonLayer));
+    ASSERT_TRUE(layer);
+    EXPECT_LT(layer->getPositionY(), 0);
+    EXPECT_EQ(layer->getLessonStep(), 0);
+    EXPECT_EQ(data()->getLessonNum(), 3);
+    EXPECT_EQ(soundsPlayed("se/02button_close.mp3"), 1u);
+    harness.stepFrames(4);
+    EXPECT_FALSE(home->getChildByTag(Config::kTagLessonLayer));
+}
+
+TEST_F(LessonLayerTest, DuringTheTutorialOnlyTheAskedLessonStarts) {
+    struct Case {
+        int state;
+        int allowed;
+    };
+    for (const Case& c :
+         {Case{4, Config::kTagDash}, Case{9, Config::kTagOuting}, Case{14, Config::kTagSing}}) {
+        SCOPED_TRACE(c.state);
+        home->removeAllChildren();
+        data()->setTutorialState(c.state);
+        LessonLayer* layer = open();
+        for (int kind = Config::kTagSing; kind <= Config::kTagOuting; ++kind) {
+            if (kind == c.allowed)
+                continue;
+            tapButton(kind);
+            harness.touchDown({buttonX(kind), kRowY});
+            EXPECT_EQ(harness.find("24/*/" + std::to_string(kind))->getColor(),
+                      eng::Color3B::WHITE);
+            harness.touchUp({buttonX(kind), kRowY});
+            EXPECT_EQ(layer->getLessonStep(), 0);
+        }
+        harness.tap(kReturn);
+        harness.stepFrames(10);
+        ASSERT_EQ(home->getChildByTag(Config::kTagLessonLayer), layer);
+        EXPECT_EQ(layer->getPositionY(), 0);
+        tapButton(c.allowed);
+        tapButton(c.allowed);
+        EXPECT_GT(layer->getLessonStep(), 0);
+        EXPECT_EQ(layer->getSelectKind(), c.allowed);
+    }
+}
 
 // --- Shots -----------------------------------------------------------------------------------
 
