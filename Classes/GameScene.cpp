@@ -6,6 +6,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "LessonLayer.h"
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
@@ -302,9 +303,11 @@ void GameScene::QuibADOK(eng::EventCustom*) {
 // --- Opening the other screens -------------------------------------------------------------------
 
 void GameScene::showLessonWindow() {
-    if (dataManager->getLessonNum() > 0)
-        screenMissing("the lesson screen");  // LessonLayer::create at Config::kTagLessonLayer
-    else
+    if (dataManager->getLessonNum() > 0) {
+        LessonLayer* lesson = LessonLayer::create();
+        lesson->setPosition(0, 0);
+        addChild(lesson, Config::kTagLessonLayer, Config::kTagLessonLayer);
+    } else
         screenMissing("the stamina offer");  // SmallLayer::showMovieWindow
 }
 
