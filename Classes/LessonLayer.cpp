@@ -4,7 +4,9 @@
 
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
+#include "ScenarioLayer.h"
 #include "SmallLayer.h"
+#include "TalkWindow.h"
 #include "engine/Action.h"
 #include "engine/Animation.h"
 #include "engine/Clock.h"
@@ -22,8 +24,9 @@ constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kSoundOpen = "se/01button_opan.mp3";
 constexpr const char* kSoundClose = "se/02button_close.mp3";
 constexpr const char* kSoundEnter = "se/03button_enter.mp3";
-constexpr int kTutorialLast = 34;  // states up to this one belong to the tutorial
-constexpr float kTypeInterval = 0.04f;
+constexpr int kTutorialLast = 34;        // states up to this one belong to the tutorial
+constexpr const char* kRecord = "记录";  // the speaker of the run's own pages
+constexpr const char* kOutingSpeaker = "speaker";
 constexpr float kTapDelay = 0.2f;
 constexpr float kButtonRaise = 50;
 
@@ -96,6 +99,17 @@ int utf16Length(const std::string& text) {
         i += step;
     }
     return n;
+}
+
+// A title bar at the top of the screen holding `title`.
+void addTitleBar(eng::Node* parent, const std::string& title, const eng::Size& visible, int tag) {
+    eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
+    const eng::Size size = bar->getContentSize();
+    bar->setPosition(visible.width / 2, visible.height - size.height / 2);
+    parent->addChild(bar, tag, tag);
+    eng::Label* label = makeLabel(title, 42, eng::Color3B::WHITE);
+    label->setPosition(size.width / 2, size.height / 2);
+    bar->addChild(label);
 }
 
 struct LessonButtonPictures {
@@ -621,22 +635,7 @@ std::string LessonLayer::getLessonName() const {
 }
 
 void LessonLayer::onRunTap() {
-    // The talk-window rule: a tap first finishes the typing, else steps on after a short delay.
-    eng::Node* talk = baseLayer->getChildByTag(Config::kTagTalkLayer);
-    eng::Node* frame = talk ? talk->getChildByName("waku") : nullptr;
-    auto* label =
-        frame ? dynamic_cast<LabelRPG*>(frame->getChildByTag(Config::kTagTalkLabel)) : nullptr;
-    if (label && label->isScheduled(LabelRPG::kTextTimer)) {
-        label->stopSchedule();
-        label->showAllText(label->getOpacity() > 0, COLOR_TEXT);
-        return;
-    }
-    if (getActionByTag(Config::kTagTalkTapAction))
-        return;
-    eng::Action* next = eng::Sequence::create(
-        {eng::DelayTime::create(kTapDelay), eng::CallFunc::create([this] { showLesson(); })});
-    next->setTag(Config::kTagTalkTapAction);
-    runAction(next);
+    TalkWindow::tap(baseLayer, this, kTapDelay, [this] { showLesson(); });
 }
 
 void LessonLayer::showLesson() {
@@ -665,59 +664,6 @@ void LessonLayer::showLesson() {
     }
 }
 
-eng::Node* LessonLayer::addTalkWindow(int frameTag) {
-    eng::Layer* talk = eng::Layer::create();
-    baseLayer->addChild(talk, Config::kTagTalkLayer, Config::kTagTalkLayer);
-    eng::Sprite* frame = eng::Sprite::create("img/lesson_base02.png");
-    frame->setName("waku");
-    frame->setPosition(visibleSize.width / 2, 250);
-    talk->addChild(frame, frameTag < 0 ? 0 : frameTag, frameTag);
-    return frame;
-}
-
-eng::Label* LessonLayer::addNameLabel(eng::Node* frame, const std::string& name) {
-    eng::Label* label = makeLabel(name, 30, eng::Color3B::WHITE);
-    label->setName("speaker");
-    label->setPosition(85, frame->getContentSize().height - 30);
-    frame->addChild(label);
-    return label;
-}
-
-void LessonLayer::addNextMark(eng::Node* frame) {
-    eng::Sprite* mark = eng::Sprite::create("img/serif_next.png");
-    mark->setAnchorPoint(eng::anchor::BottomRight);
-    mark->setPosition(frame->getContentSize().width - 15, 15);
-    mark->setOpacity(0);
-    frame->addChild(mark);
-    mark->runAction(eng::Sequence::create(
-        {eng::FadeIn::create(1.f), eng::RepeatForever::create(eng::Blink::create(2.f, 1))}));
-}
-
-namespace {
-
-// The typing label of a talk window, top-left at `at`.
-LabelRPG* addTextLabel(eng::Node* frame, const std::string& text, const eng::Vec2& at) {
-    LabelRPG* label =
-        LabelRPG::createWithTTF(eng::TTFConfig(kFont, 30), text, eng::TextHAlignment::Left, 0);
-    label->setColor(COLOR_TEXT);
-    label->setOriginalPosition(at);
-    frame->addChild(label, Config::kTagTalkLabel, Config::kTagTalkLabel);
-    return label;
-}
-
-// A title bar at the top of the screen holding `title`.
-void addTitleBar(eng::Node* parent, const std::string& title, const eng::Size& visible, int tag) {
-    eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
-    const eng::Size size = bar->getContentSize();
-    bar->setPosition(visible.width / 2, visible.height - size.height / 2);
-    parent->addChild(bar, tag, tag);
-    eng::Label* label = makeLabel(title, 42, eng::Color3B::WHITE);
-    label->setPosition(size.width / 2, size.height / 2);
-    bar->addChild(label);
-}
-
-}  // namespace
-
 void LessonLayer::showLessonLine() {
     eng::Sprite* background = eng::Sprite::create("img/scene_lesson01.jpg");
     background->setPosition(visibleSize.width / 2, visibleSize.height / 2);
@@ -739,11 +685,9 @@ void LessonLayer::showLessonLine() {
     animation->setDelayPerUnit(0.5f);
     picture->runAction(eng::RepeatForever::create(eng::Animate::create(animation)));
 
-    eng::Node* frame = addTalkWindow(-1);
-    eng::Label* name = addNameLabel(frame, "记录");
-    LabelRPG* text = addTextLabel(frame, "", eng::Vec2(20, name->getPositionY() - 40));
-    text->setStringWithRunText(getLessonName(), kTypeInterval);
-    addNextMark(frame);
+    eng::Sprite* frame = TalkWindow::addStoryWindow(baseLayer, kRecord);
+    TalkWindow::typeText(frame, getLessonName(), TalkWindow::storyTextOrigin(frame));
+    TalkWindow::addNextMark(frame);
 }
 
 void LessonLayer::showResultPage() {
@@ -782,8 +726,7 @@ void LessonLayer::showResultPage() {
         result->runAction(eng::ScaleTo::create(0.3f, 1.0f));
     }
 
-    eng::Node* frame = addTalkWindow(-1);
-    eng::Label* name = addNameLabel(frame, "记录");
+    eng::Sprite* frame = TalkWindow::addStoryWindow(baseLayer, kRecord);
 
     // The gain lines, with the letters of each number to colour (counted as the label counts
     // its letters: UTF-16 units, line breaks included).
@@ -826,7 +769,7 @@ void LessonLayer::showResultPage() {
         }
     }
 
-    LabelRPG* label = addTextLabel(frame, text, eng::Vec2(20, name->getPositionY() - 40));
+    LabelRPG* label = TalkWindow::addLabel(frame, TalkWindow::storyTextOrigin(frame), text);
     for (const Colouring& c : colouring) {
         for (int i = c.first; i < c.first + c.count; ++i) {
             if (eng::Sprite* letter = label->getLetter(i))
@@ -834,14 +777,13 @@ void LessonLayer::showResultPage() {
         }
     }
     label->setOpacity(0);
-    label->showRunText(kTypeInterval, COLOR_TEXT);
-    addNextMark(frame);
+    label->showRunText(TalkWindow::kTypingInterval, COLOR_TEXT);
+    TalkWindow::addNextMark(frame);
 }
 
 void LessonLayer::showBeforeAfter() {
-    baseLayer->removeChildByTag(Config::kTagTalkLayer);
-    eng::Node* frame = addTalkWindow(kTagGaugeFrame);
-    addNameLabel(frame, "记录");
+    eng::Sprite* frame =
+        TalkWindow::addStoryWindow(baseLayer, kRecord, eng::Vec2(), kTagGaugeFrame);
     const float fw = frame->getContentSize().width;
     const float fh = frame->getContentSize().height;
 
@@ -971,11 +913,26 @@ void LessonLayer::showHandOver() {
 }
 
 void LessonLayer::startLevelStory() {
-    ENG_LOG_DEBUG("lesson: the scenario player is not there, no level story");
+    ScenarioLayer* player = ScenarioLayer::create();
+    player->setPosition(0, 0);
+    addChild(player, Config::kTagScenarioLayer, Config::kTagScenarioLayer);
+    player->maxFriendly(true);
 }
 
 void LessonLayer::startStaminaOutStory() {
-    ENG_LOG_DEBUG("lesson: the scenario player is not there, no stamina-out story");
+    SmallLayer* popup = SmallLayer::create();
+    popup->setPosition(0, 0);
+    popup->setName(ScenarioLayer::kHostMovieSmall);
+    addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
+    ScenarioLayer* player = ScenarioLayer::create();
+    player->setPosition(0, 0);
+    popup->addChild(player, Config::kTagScenarioLayer, Config::kTagScenarioLayer);
+    const int boy = dataManager->getMainChara();
+    player->setScenario(format("scenario/%d/movie.plist", boy), boy, false);
+    runAction(
+        eng::Sequence::create({eng::CallFunc::create([player] { player->runFadeWhite(true); }),
+                               eng::DelayTime::create(1.1f),
+                               eng::CallFunc::create([player] { player->showScenario(); })}));
 }
 
 // --- The outing ----------------------------------------------------------------------------------
@@ -1010,14 +967,16 @@ void LessonLayer::showOutingEntry() {
     }
     eng::Node* frame = nullptr;
     if (!talk) {
-        frame = addTalkWindow(-1);
+        frame = TalkWindow::addFrame(TalkWindow::addLayer(baseLayer),
+                                     eng::Sprite::create(TalkWindow::kFrameStory));
+        frame->setPosition(visibleSize.width / 2, 250);
         talk = frame->getParent();
     } else {
-        frame = talk->getChildByName("waku");
+        frame = TalkWindow::findFrame(baseLayer);
         // A question with words of its own takes the place of the line shown.
         if (!entry.words.empty()) {
             frame->removeChildByTag(Config::kTagTalkLabel);
-            frame->removeChildByName("speaker");
+            frame->removeChildByName(kOutingSpeaker);
         }
     }
 
@@ -1046,17 +1005,17 @@ void LessonLayer::showOutingEntry() {
         }
         speaker = charaData.name;
     }
-    eng::Label* name = addNameLabel(frame, speaker);
+    if (eng::Label* label = TalkWindow::addSpeaker(frame, speaker))
+        label->setName(kOutingSpeaker);
 
     if (!entry.words.empty()) {
         std::string words = entry.words;
         strReplaceLesson(words, "%s", audioManager->getNickname());
-        LabelRPG* text = addTextLabel(frame, "", eng::Vec2(20, name->getPositionY() - 40));
-        text->setStringWithRunText(words, kTypeInterval);
+        TalkWindow::typeText(frame, words, TalkWindow::storyTextOrigin(frame));
     }
 
     if (!hasChoices) {
-        addNextMark(frame);
+        TalkWindow::addNextMark(frame);
         lessonStep -= 1;
         outingPages.erase(outingPages.begin());
         return;

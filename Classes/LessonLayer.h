@@ -94,9 +94,6 @@ private:
 
     // Lesson run pieces.
     void onRunTap();
-    eng::Node* addTalkWindow(int frameTag);
-    eng::Label* addNameLabel(eng::Node* frame, const std::string& name);
-    static void addNextMark(eng::Node* frame);
     void showLessonLine();
     void showResultPage();
     void showBeforeAfter();
