@@ -430,8 +430,8 @@ void ScenarioLayer::endScenario() {
 
     if (hostNamed(kHostMovieSmall)) {
         tapEnabled = false;
-        // The popup turns into the stamina window (SmallLayer::showMovieWindow on the host).
-        ENG_LOG_DEBUG("ScenarioLayer: no stamina window to show");
+        if (auto* popup = dynamic_cast<SmallLayer*>(owner))
+            popup->showMovieWindow();
         if (eng::Node* window = owner->getChildByName("MovieWaku"))
             window->setPosition(window->getPosition() + visibleOrigin);
         return;
