@@ -88,12 +88,12 @@ protected:
     }
 
     // Seeds the C generator so that its next draw modulo `mod` is `value`.
-    static void seedForDraw(int value, int mod) {
+    static unsigned seedForDraw(int value, int mod) {
         for (unsigned seed = 1;; ++seed) {
             eng::Random::seedC(seed);
             if (eng::Random::randC() % mod == value) {
                 eng::Random::seedC(seed);
-                return;
+                return seed;
             }
         }
     }
@@ -333,6 +333,131 @@ TEST_F(LessonLayerTest, DuringTheTutorialOnlyTheAskedLessonStarts) {
         tapButton(c.allowed);
         EXPECT_GT(layer->getLessonStep(), 0);
         EXPECT_EQ(layer->getSelectKind(), c.allowed);
+    }
+}
+
+// --- The lesson run --------------------------------------------------------------------------
+
+// The colours of the letters of a label, from `first`, `count` of them.
+std::vector<eng::Color3B> letterColours(eng::Node* node, int first, int count) {
+    auto* label = dynamic_cast<eng::Label*>(node);
+    std::vector<eng::Color3B> out;
+    for (int i = first; i < first + count; ++i) {
+        eng::Sprite* letter = label ? label->getLetter(i) : nullptr;
+        out.push_back(letter ? letter->getColor() : eng::Color3B::BLACK);
+    }
+    return out;
+}
+
+TEST_F(LessonLayerTest, TheTutorialsFirstLessonRunsToItsStep5AndStopsThere) {
+    data()->setTutorialState(4);
+    eng::Layer* overlay = eng::Layer::create();
+    home->addChild(overlay, Config::kTagTutorialLayer, Config::kTagTutorialLayer);
+    overlay->addChild(eng::Node::create(), Config::kTagTutorialHand, Config::kTagTutorialHand);
+    LessonLayer* layer = open();
+    startLesson(Config::kTagDash);
+    EXPECT_FALSE(overlay->getChildByTag(Config::kTagTutorialHand));
+
+    // The record: the gains of a running lesson at mood 2 (fixed to 1.0 by the tutorial), and the
+    // mood the tutorial's first lesson leaves.
+    const Config::CharaData stored = data()->getCharaData();
+    EXPECT_EQ(stored.friendlyPer, 96);
+    EXPECT_EQ(stored.sing, 1);
+    EXPECT_EQ(stored.dance, 0);
+    EXPECT_EQ(stored.stady, 13);
+    EXPECT_EQ(stored.condition, 1);
+    EXPECT_EQ(stored.conditionPer, 0);
+    EXPECT_EQ(stored.lessonTotal, 1);
+    EXPECT_EQ(data()->getLessonNum(), 2);
+    EXPECT_FLOAT_EQ(layer->getSuccessPerValue(), 1.0f);
+
+    // Step 1: the running picture and a running line, typing; a tap completes it, no more.
+    EXPECT_TRUE(harness.find("24/27"));
+    harness.stepFrames(2);
+    harness.tap({300, 600});
+    harness.stepSeconds(0.5);
+    EXPECT_EQ(layer->getLessonStep(), 1);
+    const std::string line = talkText();
+    EXPECT_TRUE(line.find("奔跑！") != std::string::npos) << line;
+
+    harness.tap({300, 600});
+    harness.stepSeconds(0.3);
+    ASSERT_EQ(layer->getLessonStep(), 1);  // the result's first page, to be built again
+    EXPECT_EQ(soundsPlayed("se/09lesson_success.mp3"), 1u);
+    EXPECT_EQ(dynamic_cast<eng::Sprite*>(harness.find("24/87"))->getTexture(),
+              eng::TextureCache::getInstance().addImage("img/result02.png"));
+    EXPECT_TRUE(harness.find("24/26"));
+    EXPECT_EQ(talkText(), "亲密度提升了96！\n心灵提升了1！\n");
+    // The numbers' letters are red, counted with the line break: 96 at 6 and 7, 1 at 15.
+    eng::Node* text = harness.find("24/68/waku/69");
+    EXPECT_EQ(letterColours(text, 5, 4),
+              (std::vector<eng::Color3B>{eng::Color3B::WHITE, COLOR_RED, COLOR_RED,
+                                         eng::Color3B::WHITE}));
+    EXPECT_EQ(letterColours(text, 14, 3),
+              (std::vector<eng::Color3B>{eng::Color3B::WHITE, COLOR_RED, eng::Color3B::WHITE}));
+
+    advance();  // the second page: no new result, the mood line in blue
+    ASSERT_EQ(layer->getLessonStep(), 2);
+    EXPECT_EQ(talkText(), "身体提升了13！\n心情降低了-150%！");
+    EXPECT_EQ(soundsPlayed("se/09lesson_success.mp3"), 1u);
+    text = harness.find("24/68/waku/69");
+    EXPECT_EQ(letterColours(text, 5, 2), (std::vector<eng::Color3B>(2, COLOR_RED)));
+    EXPECT_EQ(letterColours(text, 14, 5), (std::vector<eng::Color3B>(5, COLOR_BLUE)));
+    EXPECT_EQ(letterColours(text, 19, 1), (std::vector<eng::Color3B>{eng::Color3B::WHITE}));
+
+    advance();
+    ASSERT_EQ(layer->getLessonStep(), 3);
+    EXPECT_TRUE(harness.find("24/68/70"));
+    EXPECT_FALSE(data()->getTutoFlg());
+    advance();
+    ASSERT_EQ(layer->getLessonStep(), 4);
+    EXPECT_TRUE(harness.find("24/68/72"));
+    EXPECT_TRUE(data()->getTutoFlg());
+    for (int i = 0; i < 3; ++i) {
+        advance();
+        EXPECT_EQ(layer->getLessonStep(), 4);  // step 5 waits for the tutorial, every time
+    }
+    EXPECT_FALSE(data()->getReloadFlg());
+    EXPECT_FALSE(data()->getLvUpFlg());
+    EXPECT_FALSE(
+        home->getChildByTag(Config::kTagLessonLayer)->getChildByTag(Config::kTagScenarioLayer));
+}
+
+TEST_F(LessonLayerTest, SuccessDrawsFollowTheMoodAndTheTutorial) {
+    // Per r = 0 … 9: F failure 0.8, S success 1.0, G great success 1.2.
+    const struct {
+        int condition;
+        const char* after;
+        const char* during;
+    } table[] = {
+        {1, "FFFFFFFSSS", "FFFFFFFSSS"},
+        {2, "FFFFSSSSSG", "SSSSSSSSSS"},
+        {3, "FFFSSSSGGG", "GGGGGGGGGG"},
+        {4, "FSSSSSGGGG", "GGGGGGGGGG"},
+    };
+    auto result = [](float per) { return per > 1.0f ? 'G' : per == 1.0f ? 'S' : 'F'; };
+    for (const auto& row : table) {
+        for (bool tutorial : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "mood " << row.condition << " tutorial " << tutorial);
+            home->removeAllChildren();
+            data()->setTutorialState(tutorial ? 9 : 35);
+            setRecord(0, 0, row.condition, 50);
+            LessonLayer* layer = open();
+            std::string got;
+            for (int r = 0; r < 10; ++r) {
+                const unsigned seed = seedForDraw(r, 10);
+                got += result(layer->getSuccessPer());
+                // The draw is made even when the tutorial fixes the result.
+                eng::Random::seedC(seed);
+                eng::Random::randC();
+                const int second = eng::Random::randC();
+                eng::Random::seedC(seed);
+                layer->getSuccessPer();
+                EXPECT_EQ(eng::Random::randC(), second);
+            }
+            EXPECT_EQ(got, tutorial ? row.during : row.after);
+        }
     }
 }
 
