@@ -16,6 +16,7 @@
 #include "LabelRPG.h"
 #include "LessonLayer.h"
 #include "MainCharaSprite.h"
+#include "TalkWindow.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
@@ -459,6 +460,133 @@ TEST_F(LessonLayerTest, SuccessDrawsFollowTheMoodAndTheTutorial) {
             EXPECT_EQ(got, tutorial ? row.during : row.after);
         }
     }
+}
+
+TEST_F(LessonLayerTest, AGreatSuccessGrowsTheStatsByTheTruncatedFactor) {
+    open();
+    startLesson(Config::kTagSing, 9);  // mood 2, r = 9: 1.2
+    const Config::CharaData stored = data()->getCharaData();
+    // The singing gains at mood 2 and stat level 1 are 12, 1 and 0.
+    EXPECT_EQ(stored.sing, 14);
+    EXPECT_EQ(stored.dance, 1);
+    EXPECT_EQ(stored.stady, 0);
+    EXPECT_EQ(stored.conditionPer, 20);
+    advance();
+    EXPECT_EQ(soundsPlayed("se/08lesson_s_success.mp3"), 1u);
+    EXPECT_EQ(dynamic_cast<eng::Sprite*>(harness.find("24/87"))->getTexture(),
+              eng::TextureCache::getInstance().addImage("img/result01.png"));
+    EXPECT_TRUE(harness.find("24/26"));
+    EXPECT_EQ(talkText(), "亲密度提升了96！\n心灵提升了14！\n");
+    advance();
+    EXPECT_EQ(talkText(), "节奏提升了1！\n心情降低了-30%！");
+}
+
+TEST_F(LessonLayerTest, AFailedOutingPlaysTheSuccessSoundAndShowsNoPicture) {
+    open();
+    startLesson(Config::kTagOuting, 0);  // mood 2, r = 0: 0.8
+    LessonLayer* layer = dynamic_cast<LessonLayer*>(home->getChildByTag(Config::kTagLessonLayer));
+    EXPECT_FLOAT_EQ(layer->getSuccessPerValue(), 0.8f);
+    while (layer->getLessonStep() != 2 || harness.find("Btn"))
+        if (eng::Node* choice = harness.find("Btn/78"))
+            harness.tap(choice->getParent()->getNodeToWorldTransform().apply(choice->getPosition() -
+                                                                             eng::Vec2(0, 40)));
+        else
+            advance();
+    EXPECT_EQ(soundsPlayed("se/09lesson_success.mp3"), 1u);
+    EXPECT_EQ(soundsPlayed("se/10failure.mp3"), 0u);
+    EXPECT_FALSE(harness.find("24/87")->isVisible());
+}
+
+TEST_F(LessonLayerTest, TheLevelUpFlagRisesOnlyPastTheThreshold) {
+    struct Case {
+        int friendlyPer;
+        bool levelUp;
+    };
+    // A training lesson gives 96 points at level 0, whose threshold is 1300.
+    for (const Case& c : {Case{1204, false}, Case{1205, true}}) {
+        SCOPED_TRACE(c.friendlyPer);
+        home->removeAllChildren();
+        data()->setLvUpFlg(false);
+        data()->addLessonNum(3);
+        setRecord(0, c.friendlyPer, 2, 50);
+        open();
+        startLesson(Config::kTagSing, 5);
+        EXPECT_EQ(data()->getLvUpFlg(), c.levelUp);
+        EXPECT_EQ(data()->getCharaData().friendly, c.levelUp ? 1 : 0);
+        EXPECT_EQ(data()->getCharaData().friendlyPer, c.levelUp ? 1 : 1300);
+    }
+}
+
+TEST_F(LessonLayerTest, WithStaminaLeftTheHandOverAsksTheHomeSceneForTheNextLesson) {
+    LessonLayer* layer = open();
+    startLesson(Config::kTagSing, 5);
+    for (int i = 0; i < 12 && layer->getLessonStep() < 5; ++i)
+        advance();
+    EXPECT_TRUE(data()->getLessonFlg());
+    EXPECT_TRUE(data()->getReloadFlg());
+    // Taps after the hand-over reach nothing.
+    data()->setReloadFlg(false);
+    for (int i = 0; i < 12; ++i)
+        advance();
+    EXPECT_EQ(layer->getLessonStep(), 5);
+    EXPECT_FALSE(data()->getReloadFlg());
+    EXPECT_FALSE(layer->getChildByTag(Config::kTagSmallLayerSub));
+}
+
+TEST_F(LessonLayerTest, TheLastPointPlaysTheStaminaOutStoryThenOffersTheVideo) {
+    data()->useLessonNum();
+    data()->useLessonNum();
+    data()->setLessonFlg(true);
+    LessonLayer* layer = open();
+    startLesson(Config::kTagSing, 5);
+    for (int i = 0; i < 12 && layer->getLessonStep() < 5; ++i)
+        advance();
+    EXPECT_FALSE(data()->getLessonFlg());
+    EXPECT_FALSE(data()->getReloadFlg());
+    eng::Node* popup = layer->getChildByTag(Config::kTagSmallLayerSub);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->getName(), "MovieSmall");
+    EXPECT_EQ(popup->getPosition(), eng::Vec2(0, 0));
+    ASSERT_TRUE(popup->getChildByTag(Config::kTagScenarioLayer));
+    EXPECT_TRUE(harness.find("/*/96"));  // the white flash on the scene's root layer
+    EXPECT_FALSE(TalkWindow::findLabel(popup->getChildByTag(Config::kTagScenarioLayer)));
+
+    // Stray taps during the flash start nothing more.
+    for (int i = 0; i < 5; ++i)
+        harness.tap({300, 600});
+    harness.stepSeconds(1.1);
+    EXPECT_EQ(harness.findAll("MovieSmall").size(), 1u);
+    EXPECT_EQ(layer->getLessonStep(), 5);
+
+    // The story plays to its end; the popup then shows the stamina offer.
+    for (int i = 0; i < 40 && !harness.find("MovieWaku"); ++i) {
+        harness.tap({300, 600});
+        harness.stepSeconds(0.5);
+    }
+    eng::Node* offer = harness.find("MovieSmall/MovieWaku");
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(harness.findAll("MovieSmall").size(), 1u);
+    EXPECT_FALSE(layer->getChildByTag(Config::kTagScenarioLayer));
+}
+
+TEST_F(LessonLayerTest, ALevelUpGoesBeforeTheStaminaTest) {
+    data()->useLessonNum();
+    data()->useLessonNum();
+    data()->setLessonFlg(true);
+    setRecord(0, 1290, 2, 50);
+    LessonLayer* layer = open();
+    startLesson(Config::kTagSing, 5);
+    ASSERT_TRUE(data()->getLvUpFlg());
+    for (int i = 0; i < 12 && layer->getLessonStep() < 5; ++i)
+        advance();
+    EXPECT_TRUE(layer->getChildByTag(Config::kTagScenarioLayer));
+    EXPECT_FALSE(layer->getChildByTag(Config::kTagSmallLayerSub));
+    EXPECT_TRUE(data()->getLessonFlg());  // left as it was
+    EXPECT_FALSE(data()->getReloadFlg());
+    for (int i = 0; i < 6; ++i)
+        advance();
+    EXPECT_EQ(layer->getLessonStep(), 5);
+    EXPECT_EQ(harness.findAll("/*/23/73").size(), 1u);
 }
 
 // --- Shots -----------------------------------------------------------------------------------
