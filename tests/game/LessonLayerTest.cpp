@@ -12,6 +12,7 @@
 #include "AudioRecorder.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "GameScene.h"
 #include "Harness.h"
 #include "LabelRPG.h"
 #include "LessonLayer.h"
@@ -109,6 +110,11 @@ protected:
     }
 
     std::string talkText() const { return harness.text("24/68/waku/69").value_or("<none>"); }
+    // The line once it has typed out.
+    std::string typedText() {
+        harness.stepSeconds(1.5);
+        return talkText();
+    }
 
     size_t soundsPlayed(const std::string& file) const {
         size_t n = 0;
@@ -589,6 +595,156 @@ TEST_F(LessonLayerTest, ALevelUpGoesBeforeTheStaminaTest) {
     EXPECT_EQ(harness.findAll("/*/23/73").size(), 1u);
 }
 
+// --- The outing ------------------------------------------------------------------------------
+
+// The face picture a story-form boy shows now.
+eng::Texture2D* faceOf(eng::Node* boy) {
+    auto* face = dynamic_cast<eng::Sprite*>(boy->getChildByTag(MainCharaSprite::kTagCharaFace));
+    return face ? face->getTexture() : nullptr;
+}
+
+eng::Texture2D* picture(const std::string& file) {
+    return eng::TextureCache::getInstance().addImage(file);
+}
+
+TEST_F(LessonLayerTest, TheOutingPlaysItsDialogueAndOneDrawnBranch) {
+    struct Case {
+        int branch;
+        int bonus;
+        const char* firstLine;
+    };
+    // Dialogue 0 of boy 0: a line of his, two of the player, the choice of three, a branch each.
+    const Case cases[] = {
+        {1, 100, "哇！一下就被找到了！"},
+        {2, 75, "可恶，脚露出来了吗……"},
+        {3, 50, "哈哈，我在树上呢！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.branch);
+        home->removeAllChildren();
+        data()->addLessonNum(3);
+        setRecord(0, 0, 2, 50);
+        harness.audio()->clear();
+        LessonLayer* layer = open();
+        startLesson(Config::kTagOuting);
+        EXPECT_EQ(harness.text("24/28/*"), "捉迷藏");
+        eng::Node* boy = harness.find("24/mainChara");
+        ASSERT_TRUE(boy);
+        EXPECT_EQ(boy->getTag(), LessonLayer::kTagPicture);
+        EXPECT_EQ(faceOf(boy), picture("img/boy01_face2_1.png"));
+        harness.stepSeconds(2);
+        EXPECT_EQ(talkText(), "姐姐，来玩捉迷藏吧！我来藏！");
+        EXPECT_EQ(boy->getColor(), eng::Color3B::WHITE);
+
+        advance();  // the player's line: the boy dims, nobody is named
+        EXPECT_EQ(typedText(), "好啊。数到十哦。");
+        EXPECT_EQ(boy->getColor(), eng::Color3B(200, 200, 200));
+        advance();
+        EXPECT_EQ(typedText(), "去哪里找优马呢？");
+        advance();  // the choices, over the question
+        EXPECT_EQ(layer->getLessonStep(), 10);
+        EXPECT_EQ(talkText(), "去哪里找优马呢？");
+        std::vector<eng::Node*> choices = harness.findAll("24/68/Btn/*");
+        ASSERT_EQ(choices.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(choices[i]->getTag(), 78 - i);
+            EXPECT_EQ(choices[i]->getLocalZOrder(), 78 - i);
+            EXPECT_FLOAT_EQ(choices[i]->getPositionY(), 1024.f / 5 * 4 - (90 + 30) * i);
+        }
+        // Taps beside the buttons do nothing while they wait.
+        harness.tap({300, 150});
+        harness.stepSeconds(0.5);
+        EXPECT_EQ(layer->getLessonStep(), 10);
+        EXPECT_TRUE(harness.find("24/68/Btn"));
+
+        const int moodBefore = layer->getWorkingRecord().conditionPer;
+        seedForDraw(c.branch - 1, 3);
+        harness.tap({300, choices[2]->getPositionY() - 45});  // the button tapped does not matter
+        EXPECT_EQ(layer->getAnswerNo(), c.branch);
+        EXPECT_EQ(layer->getWorkingRecord().conditionPer - moodBefore, c.bonus);
+        EXPECT_FALSE(harness.find("Btn"));
+        EXPECT_EQ(typedText(), c.firstLine);
+        EXPECT_EQ(soundsPlayed("se/01button_opan.mp3"), 2u);  // the selection, then the answer
+
+        // Only the drawn branch follows; its end leads to the result page.
+        while (layer->getOutingPagesLeft() > 0)
+            advance();
+        if (c.branch == 3) {
+            // Face A, then B, then A again: the second A is shown.
+            EXPECT_EQ(typedText(), "姐姐找不到我吧！");
+            EXPECT_EQ(faceOf(boy), picture("img/boy01_face2_1.png"));
+        }
+        advance();
+        ASSERT_EQ(layer->getLessonStep(), 2);
+        EXPECT_FALSE(harness.find("24/87")->isVisible());
+        // Outing mood +1 level and +10 points, then the branch bonus; friendship 1.5 × 120.
+        EXPECT_EQ(talkText(),
+                  "亲密度提升了180！\n心情提升了" + std::to_string(110 + c.bonus) + "%！");
+        const Config::CharaData stored = data()->getCharaData();
+        EXPECT_EQ(stored.condition * 100 + stored.conditionPer, 250 + 110 + c.bonus);
+    }
+}
+
+TEST_F(LessonLayerTest, TheDialogueComesFromTheToysGivenOnceTheTutorialIsOver) {
+    struct Case {
+        int tutorialState;
+        int toys;
+    };
+    for (const Case& c : {Case{9, 3}, Case{35, 0}, Case{35, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.tutorialState << " " << c.toys);
+        home->removeAllChildren();
+        data()->addLessonNum(3);
+        data()->setTutorialState(c.tutorialState);
+        Config::CharaData r = DataManager::initCharaList()[0];
+        r.getItemNum = c.toys;
+        data()->charaDataUpdate(r);
+        open();
+        tapButton(Config::kTagOuting);
+        // The run draws the result first, then the dialogue.
+        const unsigned seed = 77;
+        eng::Random::seedC(seed);
+        eng::Random::randC();
+        const int k = c.tutorialState > 34 && c.toys > 0 ? eng::Random::randC() % c.toys : 0;
+        eng::Random::seedC(seed);
+        tapButton(Config::kTagOuting);
+        EXPECT_EQ(harness.text("24/28/*"), LessonLayer::SCENARIO_TITLE[k]);
+    }
+    EXPECT_EQ(LessonLayer::SCENARIO_TITLE[9], "当礼物玩耍");
+}
+
+TEST_F(LessonLayerTest, StrReplaceLessonNeverSearchesWhatItInserted) {
+    std::string text = "%s，%s！";
+    LessonLayer::strReplaceLesson(text, "%s", "%s%s");
+    EXPECT_EQ(text, "%s%s，%s%s！");
+    text = "abc";
+    LessonLayer::strReplaceLesson(text, "", "x");
+    EXPECT_EQ(text, "abc");
+}
+
+// --- From the home scene ---------------------------------------------------------------------
+
+TEST_F(LessonLayerTest, LessonsFollowOneAnotherFromTheHomeSceneUntilTheStaminaIsSpent) {
+    eng::Director::getInstance()->replaceScene(GameScene::createScene());
+    harness.stepFrames(2);
+    eng::Node* button = harness.find("lessonBtn");
+    ASSERT_TRUE(button);
+    harness.tap(button->getParent()->getNodeToWorldTransform().apply(button->getPosition()));
+    harness.stepFrames(1);
+    for (int lesson = 1; lesson <= 3; ++lesson) {
+        SCOPED_TRACE(lesson);
+        auto* layer = dynamic_cast<LessonLayer*>(harness.find("/*/23"));
+        ASSERT_TRUE(layer);
+        startLesson(Config::kTagSing, 5);
+        EXPECT_EQ(data()->getLessonNum(), 3 - lesson);
+        for (int i = 0; i < 12 && layer->getLessonStep() < 5; ++i)
+            advance();
+        harness.stepFrames(2);  // the home scene reloads on its next frame
+    }
+    // The third lesson spent the last point: its stamina-out story plays on the old screen.
+    EXPECT_TRUE(harness.find("/*/23/65"));
+    EXPECT_EQ(data()->getCharaData().lessonTotal, 3);
+}
+
 // --- Shots -----------------------------------------------------------------------------------
 
 TEST_F(LessonLayerTest, ShotsOfTheStatusScreenAResultPageAndAnOutingChoice) {
@@ -607,6 +763,37 @@ TEST_F(LessonLayerTest, ShotsOfTheStatusScreenAResultPageAndAnOutingChoice) {
     for (int i = 0; i < 3; ++i)
         advance();
     shoot("lesson_outing_choice.png", 40);
+}
+
+}  // namespace
+
+namespace {
+
+// Last in the file: the item's 300 s outlast the test when the tests share a process.
+TEST_F(LessonLayerTest, UnderTheConditionKeepItemTrainingKeepsTheMoodAndTheOutingDoesNot) {
+    data()->addItem(Config::kItemConditionKeep);
+    data()->useItem(Config::kItemConditionKeep);
+    LessonLayer* layer = open();
+    startLesson(Config::kTagSing, 5);
+    EXPECT_EQ(data()->getCharaData().condition, 2);
+    EXPECT_EQ(data()->getCharaData().conditionPer, 50);
+    EXPECT_EQ(data()->getCharaData().dance, 1);
+    advance();
+    EXPECT_EQ(talkText(), "亲密度提升了96！\n心灵提升了12！\n");
+    advance();  // one page only: on to the four gauges
+    ASSERT_EQ(layer->getLessonStep(), 3);
+    int levels = 0;
+    for (eng::Node* n : harness.findAll("24/68/70/*"))
+        levels += testkit::labelText(n).value_or("").rfind("Lv.", 0) == 0;
+    EXPECT_EQ(levels, 4);
+    // Balloons where a value changed: friendship, sing and dance (not stady).
+    EXPECT_EQ(harness.findAll("24/68/70/*/*").size(), 3u);
+
+    home->removeAllChildren();
+    open();
+    startLesson(Config::kTagOuting, 5);
+    EXPECT_EQ(data()->getCharaData().condition, 3);
+    EXPECT_EQ(data()->getCharaData().conditionPer, 60);
 }
 
 }  // namespace
