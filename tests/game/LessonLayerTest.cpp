@@ -756,6 +756,10 @@ TEST_F(LessonLayerTest, ShotsOfTheStatusScreenAResultPageAndAnOutingChoice) {
     startLesson(Config::kTagDance, 9);
     advance();
     shoot("lesson_result_page.png", 20);
+    advance();
+    advance();
+    advance();
+    shoot("lesson_gauges.png", 20);
 
     home->removeAllChildren();
     open();
