@@ -343,6 +343,21 @@ TEST_F(LessonLayerTest, DuringTheTutorialOnlyTheAskedLessonStarts) {
     }
 }
 
+TEST_F(LessonLayerTest, WithoutAStaminaPointTheStatusScreenStaysAndWorks) {
+    LessonLayer* layer = open();
+    while (data()->getLessonNum() > 0)
+        data()->useLessonNum();
+    tapButton(Config::kTagSing);
+    EXPECT_TRUE(harness.logged("no stamina point left"));
+    EXPECT_EQ(layer->getLessonStep(), 0);
+    EXPECT_EQ(data()->getCharaData().lessonTotal, 0);
+    eng::Node* sing = harness.find("24/*/30");
+    ASSERT_TRUE(sing);
+    EXPECT_EQ(sing->getColor(), eng::Color3B::WHITE);
+    tapButton(Config::kTagDance);
+    EXPECT_EQ(layer->getSelectKind(), Config::kTagDance);
+}
+
 // --- The lesson run --------------------------------------------------------------------------
 
 // The colours of the letters of a label, from `first`, `count` of them.
@@ -690,7 +705,9 @@ TEST_F(LessonLayerTest, TheDialogueComesFromTheToysGivenOnceTheTutorialIsOver) {
         int tutorialState;
         int toys;
     };
-    for (const Case& c : {Case{9, 3}, Case{35, 0}, Case{35, 3}}) {
+    // Eleven toys can draw dialogue 10, which has neither a title nor a file: the run goes on to
+    // its result page.
+    for (const Case& c : {Case{9, 3}, Case{35, 0}, Case{35, 3}, Case{35, 11}}) {
         SCOPED_TRACE(testing::Message() << c.tutorialState << " " << c.toys);
         home->removeAllChildren();
         data()->addLessonNum(3);
@@ -700,14 +717,28 @@ TEST_F(LessonLayerTest, TheDialogueComesFromTheToysGivenOnceTheTutorialIsOver) {
         data()->charaDataUpdate(r);
         open();
         tapButton(Config::kTagOuting);
-        // The run draws the result first, then the dialogue.
-        const unsigned seed = 77;
-        eng::Random::seedC(seed);
-        eng::Random::randC();
-        const int k = c.tutorialState > 34 && c.toys > 0 ? eng::Random::randC() % c.toys : 0;
+        // The run draws the result first, then the dialogue; pick a seed that reaches the last.
+        unsigned seed = 1;
+        int k = 0;
+        for (;; ++seed) {
+            eng::Random::seedC(seed);
+            eng::Random::randC();
+            k = c.tutorialState > 34 && c.toys > 0 ? eng::Random::randC() % c.toys : 0;
+            if (k == c.toys - 1 || c.toys == 0 || c.tutorialState <= 34)
+                break;
+        }
         eng::Random::seedC(seed);
         tapButton(Config::kTagOuting);
-        EXPECT_EQ(harness.text("24/28/*"), LessonLayer::SCENARIO_TITLE[k]);
+        LessonLayer* layer =
+            dynamic_cast<LessonLayer*>(home->getChildByTag(Config::kTagLessonLayer));
+        if (k < 10) {
+            EXPECT_EQ(harness.text("24/28/*"), LessonLayer::SCENARIO_TITLE[k]);
+            EXPECT_EQ(layer->getLessonStep(), 9);
+        } else {
+            EXPECT_EQ(harness.text("24/28/*"), "");
+            EXPECT_EQ(layer->getLessonStep(), 2);
+            EXPECT_TRUE(harness.find("24/87"));
+        }
     }
     EXPECT_EQ(LessonLayer::SCENARIO_TITLE[9], "当礼物玩耍");
 }
