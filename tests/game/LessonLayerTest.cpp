@@ -18,7 +18,9 @@
 #include "LessonLayer.h"
 #include "MainCharaSprite.h"
 #include "TalkWindow.h"
+#include "TempDir.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Random.h"
@@ -750,6 +752,60 @@ TEST_F(LessonLayerTest, StrReplaceLessonNeverSearchesWhatItInserted) {
     text = "abc";
     LessonLayer::strReplaceLesson(text, "", "x");
     EXPECT_EQ(text, "abc");
+}
+
+// The demo pack seen through links, with boy 0's first dialogue replaced by `dialogue`.
+class DialogueAssets {
+public:
+    explicit DialogueAssets(const std::string& dialogue) {
+        namespace fs = std::filesystem;
+        const fs::path pack(SORVEL_TEST_ASSETS);
+        const fs::path root(dir.path());
+        auto linkAllBut = [](const fs::path& from, const fs::path& to, const std::string& keep) {
+            fs::create_directories(to);
+            for (const fs::directory_entry& e : fs::directory_iterator(from))
+                if (e.path().filename() != keep)
+                    fs::create_symlink(e.path(), to / e.path().filename());
+        };
+        linkAllBut(pack, root, "scenario");
+        linkAllBut(pack / "scenario", root / "scenario", "0");
+        linkAllBut(pack / "scenario" / "0", root / "scenario" / "0", "scenario00.plist");
+        dir.write("scenario/0/scenario00.plist", dialogue);
+        eng::FileUtils::getInstance().setAssetRoot(dir.path());
+    }
+
+private:
+    testkit::TempDir dir;
+};
+
+TEST_F(LessonLayerTest, AQuestionWithWordsReplacesTheLineOnScreen) {
+    DialogueAssets assets(R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array>
+<dict><key>chara</key><string>face2</string><key>words</key><string>第一句</string></dict>
+<dict><key>chara</key><string></string><key>words</key><string>要去哪里？</string>
+<key>select</key><array><dict><key>text</key><string>东</string></dict>
+<dict><key>text</key><string>西</string></dict></array></dict>
+<dict><key>chara</key><string>face3</string><key>words</key><string>分支一</string>
+<key>no</key><integer>1</integer></dict>
+<dict><key>chara</key><string>face3</string><key>words</key><string>分支二</string>
+<key>no</key><integer>2</integer></dict>
+</array></plist>
+)");
+    LessonLayer* layer = open();
+    startLesson(Config::kTagOuting);
+    EXPECT_EQ(typedText(), "第一句");
+    advance();
+    ASSERT_TRUE(harness.find("24/68/Btn"));
+    EXPECT_EQ(typedText(), "要去哪里？");
+    EXPECT_EQ(harness.findAll("24/68/waku/69").size(), 1u);
+    std::vector<eng::Node*> speakers = harness.findAll("24/68/waku/speaker");
+    ASSERT_EQ(speakers.size(), 1u);
+    EXPECT_EQ(testkit::labelText(speakers[0]), "");
+    seedForDraw(1, 2);
+    harness.tap({300, 1024.f / 5 * 4 - 45});
+    EXPECT_EQ(layer->getAnswerNo(), 2);
+    EXPECT_EQ(typedText(), "分支二");
+    EXPECT_EQ(layer->getOutingPagesLeft(), 0u);
 }
 
 // --- From the home scene ---------------------------------------------------------------------
