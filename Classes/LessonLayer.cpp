@@ -541,8 +541,7 @@ void LessonLayer::onReturn() {
          eng::RemoveSelf::create()}));
 }
 
-// --- Helpers
-// --------------------------------------------------------------------------------------
+// --- Helpers -------------------------------------------------------------------------------------
 
 void LessonLayer::strReplaceLesson(std::string& text, const std::string& from,
                                    const std::string& to) {

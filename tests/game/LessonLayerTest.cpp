@@ -141,7 +141,7 @@ protected:
     eng::Layer* home = nullptr;
 };
 
-// --- The status screen and its preview -------------------------------------------------------
+// --- The status screen and its preview -----------------------------------------------------------
 
 // The balloons' "+%d" of each kind at three friendship levels, at mood 2 with sing 100 (level
 // 3), dance 0 (level 1) and stady 300 (level 5); "" is a hidden balloon.
@@ -230,7 +230,7 @@ TEST_F(LessonLayerTest, StaminaIconsAndMoodUpMark) {
     }
 }
 
-// --- The button row --------------------------------------------------------------------------
+// --- The button row ------------------------------------------------------------------------------
 
 TEST_F(LessonLayerTest, FirstTapSelectsSecondTapStarts) {
     LessonLayer* layer = open();
@@ -360,7 +360,7 @@ TEST_F(LessonLayerTest, WithoutAStaminaPointTheStatusScreenStaysAndWorks) {
     EXPECT_EQ(layer->getSelectKind(), Config::kTagDance);
 }
 
-// --- The lesson run --------------------------------------------------------------------------
+// --- The lesson run ------------------------------------------------------------------------------
 
 // The colours of the letters of a label, from `first`, `count` of them.
 std::vector<eng::Color3B> letterColours(eng::Node* node, int first, int count) {
@@ -612,7 +612,7 @@ TEST_F(LessonLayerTest, ALevelUpGoesBeforeTheStaminaTest) {
     EXPECT_EQ(harness.findAll("/*/23/73").size(), 1u);
 }
 
-// --- The outing ------------------------------------------------------------------------------
+// --- The outing ----------------------------------------------------------------------------------
 
 // The face picture a story-form boy shows now.
 eng::Texture2D* faceOf(eng::Node* boy) {
@@ -808,7 +808,7 @@ TEST_F(LessonLayerTest, AQuestionWithWordsReplacesTheLineOnScreen) {
     EXPECT_EQ(layer->getOutingPagesLeft(), 0u);
 }
 
-// --- From the home scene ---------------------------------------------------------------------
+// --- From the home scene -------------------------------------------------------------------------
 
 TEST_F(LessonLayerTest, LessonsFollowOneAnotherFromTheHomeSceneUntilTheStaminaIsSpent) {
     eng::Director::getInstance()->replaceScene(GameScene::createScene());
@@ -832,7 +832,7 @@ TEST_F(LessonLayerTest, LessonsFollowOneAnotherFromTheHomeSceneUntilTheStaminaIs
     EXPECT_EQ(data()->getCharaData().lessonTotal, 3);
 }
 
-// --- Shots -----------------------------------------------------------------------------------
+// --- Shots ---------------------------------------------------------------------------------------
 
 TEST_F(LessonLayerTest, ShotsOfTheStatusScreenAResultPageAndAnOutingChoice) {
     setRecord(1, 900, 3, 40, 100, 20, 300);
