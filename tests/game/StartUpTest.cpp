@@ -19,6 +19,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Value.h"
+#include "engine/View.h"
 
 namespace {
 
@@ -269,6 +270,45 @@ TEST_F(StartUpTest, CodeFiftyRunsTheBackgroundHandlerAndEndsTheProgram) {
     EXPECT_TRUE(eng::Director::getInstance()->isEnding());
     EXPECT_EQ(eng::FileUtils::getInstance().getValueMapFromFile(savePath()).at("_coin").asInt(),
               640);
+}
+
+// What a headless run shows: five seconds from the launch, drawn offscreen. The first run stays
+// on the loading scene (the title scene takes over from there); a returning save shows the home
+// room with its header and footer. Both pictures are kept under artifacts/.
+TEST_F(StartUpTest, FiveSecondsFromTheLaunchAsAHeadlessRunShowsThem) {
+    for (bool returning : {false, true}) {
+        SCOPED_TRACE(returning);
+        testkit::Harness h;
+        if (returning) {
+            ASSERT_TRUE(eng::FileUtils::getInstance().writeValueMapToFile(
+                {{"_opFlg", eng::Value(1)},
+                 {"_tutorialState", eng::Value(35)},
+                 {"_coin", eng::Value(1234)},
+                 {"_lastLoginBonusTime", eng::Value(DataManager::today())}},
+                h.writableDir() + "data.plist"));
+        }
+        std::unique_ptr<eng::View> view = eng::View::createOffscreen(eng::Size(600, 1024));
+        ASSERT_TRUE(view);
+        eng::Director::getInstance()->setRenderer(&view->getRenderer());
+        launch();
+        h.stepSeconds(5);
+        std::filesystem::create_directories(SORVEL_TEST_ARTIFACTS);
+        ASSERT_TRUE(
+            view->saveFrame(std::string(SORVEL_TEST_ARTIFACTS) +
+                            (returning ? "/start_returning_home.png" : "/start_first_run.png")));
+        eng::Director::getInstance()->setRenderer(nullptr);
+        if (returning) {
+            ASSERT_TRUE(home());
+            EXPECT_TRUE(h.find(std::to_string(GameScene::kTagHeader)));
+            EXPECT_TRUE(h.find(std::to_string(GameScene::kTagFooter)));
+            EXPECT_TRUE(h.find(std::to_string(GameScene::kTagChara)));
+            EXPECT_EQ(h.text("19/20/*"), "1234");
+        } else {
+            EXPECT_TRUE(loading());
+            EXPECT_FALSE(h.find(std::to_string(LoadingScene::kTagSplash)));
+        }
+        app.reset();
+    }
 }
 
 }  // namespace
