@@ -16,6 +16,14 @@
 #include "ScenarioLayer.h"
 #include "engine/Director.h"
 
+// One entry of a page dictionary.
+inline std::string key(const std::string& k, const std::string& v) {
+    return "<key>" + k + "</key><string>" + v + "</string>";
+}
+inline std::string key(const std::string& k, int v) {
+    return "<key>" + k + "</key><integer>" + std::to_string(v) + "</integer>";
+}
+
 class ScenarioFixture : public ::testing::Test {
 protected:
     ScenarioFixture() {
@@ -38,12 +46,6 @@ protected:
             out << "<dict>" << page << "</dict>\n";
         out << "</array>\n</plist>\n";
         return path;
-    }
-    static std::string key(const std::string& k, const std::string& v) {
-        return "<key>" + k + "</key><string>" + v + "</string>";
-    }
-    static std::string key(const std::string& k, int v) {
-        return "<key>" + k + "</key><integer>" + std::to_string(v) + "</integer>";
     }
 
     // A player on the host at tag 73 (on `parent` when given).

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "Config.h"
+#include "DataManager.h"
+#include "GameScene.h"
 #include "Harness.h"
 #include "LabelRPG.h"
 #include "TalkWindow.h"
@@ -11,6 +13,14 @@
 #include "engine/Sprite.h"
 
 namespace {
+
+GameScene* homeLayer(eng::Scene* scene) {
+    for (eng::Node* child : scene->getChildren()) {
+        if (auto* game = dynamic_cast<GameScene*>(child))
+            return game;
+    }
+    return nullptr;
+}
 
 class TalkWindowTest : public ::testing::Test {
 protected:
@@ -86,6 +96,35 @@ TEST_F(TalkWindowTest, NextMarkFadesInThenRunsTheCallbackThenBlinks) {
     EXPECT_TRUE(faded);
     EXPECT_EQ(mark->getOpacity(), 255);
     EXPECT_TRUE(mark->getNumberOfRunningActions() > 0);  // blinking on
+}
+
+TEST_F(TalkWindowTest, HomeSceneTalkWindowEnablesTapsAfterTheMarkFadesIn) {
+    for (int state : {5, 18}) {
+        SCOPED_TRACE(state);
+        DataManager::getInstance()->setTutorialState(state);
+        eng::Scene* home = GameScene::createScene();
+        eng::Director::getInstance()->replaceScene(home);
+        harness.stepFrames(1);
+        auto* game = homeLayer(home);
+        ASSERT_TRUE(game);
+        eng::Layer* overlay = eng::Layer::create();
+        game->addChild(overlay, Config::kTagTutorialLayer, Config::kTagTutorialLayer);
+        game->tapEnabled = false;
+
+        game->createTalkSprite("img/hiyoko1.png", "你好");
+        eng::Node* frame = harness.find("61/68/waku");
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->getContentSize(), eng::Size(560, 230));
+        EXPECT_EQ(frame->getPosition(), eng::Vec2(300, 256));
+        EXPECT_TRUE(harness.find("61/68/waku/69"));
+        // The speaker picture comes first, so the frame is drawn over it.
+        EXPECT_EQ(harness.find("61/68")->getChildren().back(), frame);
+
+        harness.stepFrames(29);
+        EXPECT_FALSE(game->tapEnabled);
+        harness.stepFrames(2);
+        EXPECT_EQ(game->tapEnabled, state != 18);
+    }
 }
 
 }  // namespace
