@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ActionLayer.h"
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "DummyScene.h"
@@ -439,8 +440,8 @@ void ScenarioLayer::endScenario() {
 
     if (continueToAction) {
         runAction(eng::CallFunc::create([] {
-            // Fades (1 s through light grey) to ActionLayer::createScene.
-            ENG_LOG_DEBUG("ScenarioLayer: no stage scene to start");
+            eng::Director::getInstance()->replaceSceneWithFade(1.0f, ActionLayer::createScene(),
+                                                               eng::Color3B(200, 200, 200));
         }));
         return;
     }
@@ -452,19 +453,16 @@ void ScenarioLayer::endScenario() {
             popup->setPosition(visibleOrigin);
             addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
             if (!actionCleared) {
-                // SmallLayer::showActionNotClearWindow on the popup.
-                ENG_LOG_DEBUG("ScenarioLayer: no stage result window to show");
+                popup->showActionNotClearWindow();
             } else if (!lastStoryShown) {
-                // SmallLayer::showActionClearWindow on the popup.
-                ENG_LOG_DEBUG("ScenarioLayer: no stage result window to show");
+                popup->showActionClearWindow();
             } else if (dataManager->getCharaData().friendly == kLastLevel &&
                        dataManager->isAllClear()) {
                 removeChildByTag(Config::kTagSmallLayerSub);
                 showEnding();
             } else {
                 actionEndReplace();
-                // SmallLayer::showActionClearWindow on the popup, shown during the fade home.
-                ENG_LOG_DEBUG("ScenarioLayer: no stage result window to show");
+                popup->showActionClearWindow();  // shown during the fade home
             }
         } else if (hostNamed(kHostShop) && !friendlyShown) {
             friendlyShown = true;
@@ -687,8 +685,8 @@ void ScenarioLayer::friendlyAction() {
 
 void ScenarioLayer::actionEndReplace() {
     if (hostNamed(kHostAction)) {
-        // Back home through the stage (ActionLayer::replaceGameScene on the host).
-        ENG_LOG_DEBUG("ScenarioLayer: no stage to leave");
+        if (auto* stage = dynamic_cast<ActionLayer*>(host()))
+            stage->replaceGameScene();
         return;
     }
     runAction(eng::RemoveSelf::create());

@@ -8,6 +8,7 @@
 #include "DataManager.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
+#include "ScenarioLayer.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
@@ -68,14 +69,21 @@ const eng::Node* lowest(const eng::Node* text, const eng::Node* picture) {
 }
 
 // The result windows hand back to the scenario player their popup sits on.
-void actionEndReplace(eng::Node* player) {
-    (void)player;
-    ENG_LOG_DEBUG("result window: the scenario player is not there yet");
+ScenarioLayer* scenarioPlayer(eng::Node* parent) {
+    auto* player = dynamic_cast<ScenarioLayer*>(parent);
+    if (!player)
+        ENG_LOG_WARN("result window: its popup is not on a scenario player");
+    return player;
 }
 
-void showLastStory(eng::Node* player) {
-    (void)player;
-    ENG_LOG_DEBUG("result window: the scenario player is not there yet");
+void actionEndReplace(eng::Node* parent) {
+    if (ScenarioLayer* player = scenarioPlayer(parent))
+        player->actionEndReplace();
+}
+
+void showLastStory(eng::Node* parent) {
+    if (ScenarioLayer* player = scenarioPlayer(parent))
+        player->showLastStory();
 }
 
 // Tagged nodes sit at their tag as z-order; untagged ones at 0.
