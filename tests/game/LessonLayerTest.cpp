@@ -811,11 +811,14 @@ TEST_F(LessonLayerTest, AQuestionWithWordsReplacesTheLineOnScreen) {
 // --- From the home scene -------------------------------------------------------------------------
 
 TEST_F(LessonLayerTest, LessonsFollowOneAnotherFromTheHomeSceneUntilTheStaminaIsSpent) {
+    data()->setLastLoginBonusTime(DataManager::today());  // no login-bonus popup over the room
     eng::Director::getInstance()->replaceScene(GameScene::createScene());
     harness.stepFrames(2);
     eng::Node* button = harness.find("lessonBtn");
     ASSERT_TRUE(button);
-    harness.tap(button->getParent()->getNodeToWorldTransform().apply(button->getPosition()));
+    const eng::Size& size = button->getContentSize();
+    harness.tap(
+        button->getNodeToWorldTransform().apply(eng::Vec2(size.width / 2, size.height / 2)));
     harness.stepFrames(1);
     for (int lesson = 1; lesson <= 3; ++lesson) {
         SCOPED_TRACE(lesson);
