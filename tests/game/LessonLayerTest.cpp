@@ -836,8 +836,9 @@ TEST_F(LessonLayerTest, LessonsFollowOneAnotherFromTheHomeSceneUntilTheStaminaIs
     harness.stepFrames(1);
     for (int lesson = 1; lesson <= 3; ++lesson) {
         SCOPED_TRACE(lesson);
-        auto* layer = dynamic_cast<LessonLayer*>(harness.find("/*/23"));
-        ASSERT_TRUE(layer);
+        // Held: the reload frees the old home scene with its lesson screen.
+        eng::RefPtr<LessonLayer> layer(dynamic_cast<LessonLayer*>(harness.find("/*/23")));
+        ASSERT_TRUE(layer.get());
         startLesson(Config::kTagSing, 5);
         EXPECT_EQ(data()->getLessonNum(), 3 - lesson);
         for (int i = 0; i < 12 && layer->getLessonStep() < 5; ++i)
