@@ -125,5 +125,29 @@ for sig in INT TERM; do
         fi
     done
 done
+# Ended by a signal, a returning player's run saves as going to the background does: the file
+# comes back whole (71 entries) with the coins kept.
+mkdir -p "$tmp/sig"
+cat >"$tmp/sig/data.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict><key>_opFlg</key><integer>1</integer><key>_tutorialState</key><integer>35</integer>
+<key>_coin</key><integer>4321</integer>
+<key>_lastLoginBonusTime</key><integer>29991231</integer></dict>
+</plist>
+PLIST
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" "$sorvel" --headless --no-java \
+    --writable "$tmp/sig" 2>/dev/null &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+if [ "$(grep -c '<key>' "$tmp/sig/data.plist")" -eq 71 ] &&
+    grep -q '<integer>4321</integer>' "$tmp/sig/data.plist"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAILED: SIGTERM did not save through the background handler"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
