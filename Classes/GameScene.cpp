@@ -7,6 +7,7 @@
 #include "AlbumLayer.h"
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "LessonLayer.h"
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
@@ -310,10 +311,13 @@ void GameScene::QuibADOK(eng::EventCustom*) {
 // --- Opening the other screens -------------------------------------------------------------------
 
 void GameScene::showLessonWindow() {
-    if (dataManager->getLessonNum() > 0)
-        screenMissing("the lesson screen");  // LessonLayer::create at Config::kTagLessonLayer
-    else if (SmallLayer* popup = addPopup())
+    if (dataManager->getLessonNum() > 0) {
+        LessonLayer* lesson = LessonLayer::create();
+        lesson->setPosition(0, 0);
+        addChild(lesson, Config::kTagLessonLayer, Config::kTagLessonLayer);
+    } else if (SmallLayer* popup = addPopup()) {
         popup->showMovieWindow();
+    }
 }
 
 void GameScene::showAlbumWindow() {
