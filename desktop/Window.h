@@ -3,6 +3,7 @@
 // shots: numbered PNGs at a game-time cadence, and one per press of F12 in the window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
     bool pollEvents();
     // After each frame, with the game time stepped so far: writes the shot that is due.
     void frameDone(double gameSeconds);
+    // Called when the window is minimised (false) and restored (true).
+    std::function<void(bool shown)> onShown;
 
 private:
     Window() = default;

@@ -41,6 +41,22 @@ if [ "$mode" = shots ]; then
         fail "three frames"
     [ "$(ls "$tmp/frames" | wc -l)" -eq 3 ] || fail "$(ls "$tmp/frames" | wc -l) shots of 3 frames"
 
+    # A returning save reaches the home scene; the end of the run saves as going to the
+    # background does, so the file comes back whole (71 entries; no login bonus saves first).
+    mkdir -p "$tmp/ret"
+    cat >"$tmp/ret/data.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict><key>_opFlg</key><integer>1</integer><key>_tutorialState</key><integer>35</integer>
+<key>_coin</key><integer>1234</integer>
+<key>_lastLoginBonusTime</key><integer>29991231</integer></dict>
+</plist>
+PLIST
+    run ret "$sorvel" --headless --seconds 5 --no-java --writable "$tmp/ret" ||
+        fail "5 s from a returning save"
+    [ "$(grep -c '<key>' "$tmp/ret/data.plist")" -eq 71 ] || fail "the end of the run saved nothing"
+    grep -q '<integer>1234</integer>' "$tmp/ret/data.plist" || fail "the coins were not kept"
+
     for bad in "--shot-every 0" "--shot-every -1" "--shot-every x" "--frames 0" "--frames 2.5" \
         "--frames x" "--shots $tmp/assets/../a-file/x"; do
         touch "$tmp/a-file"

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "DataFixture.h"
+#include "FileSizeLimit.h"
 #include "LoginBonus.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -62,9 +64,7 @@ const CharaRow kCharaFields[] = {
 };
 
 std::string keyFor(const char* format, int i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, i);
-    return buf;
+    return eng::format(format, i);
 }
 
 std::string intEntry(const std::string& key, long long v) {
@@ -176,10 +176,15 @@ TEST_F(SaveTest, OnlyTheSavingOperationsWrite) {
     EXPECT_EQ(readSave().at("_coin").asInt(), 999);
 }
 
+// A distinct value per key; the boy number must name a boy to be kept.
+int scalarValue(size_t k) {
+    return std::string(kScalars[k].key) == "_mainChara" ? 2 : static_cast<int>(100 + k);
+}
+
 TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     std::string entries;
     for (size_t k = 0; k < std::size(kScalars); ++k)
-        entries += intEntry(kScalars[k].key, 100 + k);
+        entries += intEntry(kScalars[k].key, scalarValue(k));
     entries += intEntry("_endTime", kNow - 50);
     for (int i = 0; i < 3; ++i) {
         entries +=
@@ -195,7 +200,7 @@ TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     data()->load();
     EXPECT_TRUE(harness.logged("data file path: " + savePath(), eng::LogLevel::Debug));
     for (size_t k = 0; k < std::size(kScalars); ++k) {
-        EXPECT_EQ(kScalars[k].get(data()), static_cast<int>(100 + k)) << kScalars[k].key;
+        EXPECT_EQ(kScalars[k].get(data()), scalarValue(k)) << kScalars[k].key;
     }
     for (int i = 0; i < 3; ++i) {
         const CharaData c = data()->getCharaData(i);
@@ -215,7 +220,7 @@ TEST_F(SaveTest, EveryKeyRoundTripsIntoItsField) {
     for (size_t k = 0; k < std::size(kScalars); ++k) {
         ASSERT_EQ(saved.count(kScalars[k].key), 1u) << kScalars[k].key;
         EXPECT_EQ(saved.at(kScalars[k].key).getType(), eng::Value::Type::Integer);
-        EXPECT_EQ(saved.at(kScalars[k].key).asInt(), static_cast<int>(100 + k));
+        EXPECT_EQ(saved.at(kScalars[k].key).asInt(), scalarValue(k));
     }
     EXPECT_EQ(saved.at("_endTime").asInt(), kNow) << "the time of the save";
     for (int i = 0; i < 3; ++i) {
@@ -281,11 +286,12 @@ TEST_F(SaveTest, AFailedSaveReportsAndKeepsTheLastGoodFile) {
     openSaveGate();
     data()->setCoin(300);
     data()->save();
-    // A directory where the temporary file would go makes the next write fail.
-    std::filesystem::create_directory(savePath() + ".tmp");
     data()->setCoin(400);
     harness.clearLog();
-    data()->save();
+    {
+        testkit::FileSizeLimit full(100);  // the disk fills up during the next write
+        data()->save();
+    }
 
     EXPECT_TRUE(checkFailed("save failed...", "save"));
     EXPECT_FALSE(harness.logged("data file path", eng::LogLevel::Debug));
@@ -294,7 +300,6 @@ TEST_F(SaveTest, AFailedSaveReportsAndKeepsTheLastGoodFile) {
     EXPECT_EQ(saved.size(), 71u);
     EXPECT_EQ(saved.at("_coin").asInt(), 300);
 
-    std::filesystem::remove(savePath() + ".tmp");
     data()->save();
     EXPECT_EQ(readSave().at("_coin").asInt(), 400);
 }
@@ -345,6 +350,47 @@ TEST_F(SaveTest, DamagedFilesLeaveTheStateAsItWas) {
     }
 }
 
+TEST_F(SaveTest, AFileThatFailedToLoadIsKeptAsideOnceBeforeTheNextSave) {
+    openSaveGate();
+    data()->setCoin(4321);
+    data()->save();
+    std::string full;
+    {
+        std::ifstream in(savePath(), std::ios::binary);
+        full.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string truncated = full.substr(0, full.size() - 20);  // a full disk
+    writeSave(truncated);
+    data()->setCoin(10);
+    data()->load();
+    EXPECT_EQ(data()->getCoin(), 10);
+
+    harness.clearLog();
+    data()->save();
+    const std::string aside = savePath() + ".broken";
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    {
+        std::ifstream in(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), truncated);
+    }
+    EXPECT_TRUE(harness.logged("kept aside as " + aside, eng::LogLevel::Warn));
+    EXPECT_EQ(readSave().at("_coin").asInt(), 10);
+
+    // Once only: later saves replace the file they wrote, and the copy stays as it was.
+    data()->setCoin(11);
+    data()->save();
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), truncated);
+    EXPECT_EQ(readSave().at("_coin").asInt(), 11);
+    EXPECT_EQ(harness.countLogged("kept aside"), 1u);
+
+    // A file that loads is replaced as usual.
+    std::filesystem::remove(aside);
+    data()->load();
+    data()->save();
+    EXPECT_FALSE(std::filesystem::exists(aside));
+}
+
 TEST_F(SaveTest, ValuesOfTheWrongTypeAreReadWhereTheyCanBe) {
     writeSaveDict(rawEntry("_coin", "<string>abc</string>") +        // no integer: kept
                   rawEntry("_lessonNum", "<dict/>") +                // kept
@@ -384,7 +430,11 @@ TEST_F(SaveTest, CorruptNumbersNeitherOverflowNorReadOutsideTables) {
         entries += intEntry(keyFor("_charaGetItemNum%d", i), INT_MAX);
     writeSaveDict(entries);
     data()->load();
+    EXPECT_EQ(data()->getMainChara(), 0) << "a stored boy outside 0..2 loads as boy 0";
+    EXPECT_TRUE(harness.logged("\"_mainChara\" holds 7", eng::LogLevel::Warn));
 
+    // A boy number set outside 0..2 in memory still indexes the nearest boy.
+    data()->setMainChara(7);
     EXPECT_EQ(data()->getCharaData().name, "翔太") << "a boy outside 0..2 reads as the nearest";
     EXPECT_EQ(data()->getCharaData(-4).name, "优马");
     EXPECT_EQ(data()->coinPrice(), INT_MAX);
@@ -399,6 +449,9 @@ TEST_F(SaveTest, CorruptNumbersNeitherOverflowNorReadOutsideTables) {
     EXPECT_EQ(data()->getNadeNum(), 5);
     data()->addSleepToy();
     EXPECT_EQ(data()->getToyNum(), 15);
+    data()->charaDataUpdate(data()->getCharaData());
+    EXPECT_EQ(data()->getCharaData().condition, 99) << "no write to boy 7";
+    data()->setMainChara(2);
     data()->charaDataUpdate(data()->getCharaData());
     EXPECT_EQ(data()->getCharaData().condition, 1) << "99 levels less a huge negative carry";
     EXPECT_EQ(data()->getCharaData(2).friendly, INT_MAX);

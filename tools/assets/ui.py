@@ -181,10 +181,11 @@ def friend_gauge(size):
 
 
 def star_gauge(size):
-    """The star-coin counter: a star on the left and a field for the number."""
+    """The star-coin counter: a star on the left and a dark field, since the game writes the
+    number in white."""
     w, h = size
     img, d = D.canvas(size)
-    D.rounded(d, (h * 0.35, h * 0.14, w - 1, h - h * 0.14), h * 0.36, (255, 255, 255),
+    D.rounded(d, (h * 0.35, h * 0.14, w - 1, h - h * 0.14), h * 0.36, (150, 110, 60),
               outline=D.GOLD, width=3)
     D.star(d, (h * 0.5, h / 2), h * 0.46, D.GOLD, outline=D.darker(D.GOLD, 0.3), width=2)
     return img

@@ -61,6 +61,7 @@ public:
     struct Input {
         std::function<void(Key)> onKey;                  // presses, not repeats
         std::function<void(const std::string&)> onText;  // typed text, UTF-8
+        std::function<void(bool shown)> onShown;         // false when minimised, true restored
     };
     void setInput(Input input) { input_ = std::move(input); }
     // Handles pending window events: mouse presses, drags and releases go to `dispatcher` as

@@ -1,0 +1,741 @@
+#include "GameScene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "AudioManager.h"
+#include "DataManager.h"
+#include "LoginBonus.h"
+#include "MainCharaSprite.h"
+#include "Quibmanager.h"
+#include "SmallLayer.h"
+#include "engine/Action.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Random.h"
+#include "engine/RenderTexture.h"
+#include "engine/SpriteFrame.h"
+#include "engine/StringFormat.h"
+#include "engine/Texture2D.h"
+
+namespace {
+
+constexpr const char* kFont = "fonts/lanobePOP.otf";
+constexpr const char* kMainBgm = "bgm/04main.mp3";
+constexpr const char* kOpenSound = "se/01button_opan.mp3";
+constexpr const char* kCloseSound = "se/02button_close.mp3";
+constexpr const char* kAdok = "ADOK";
+constexpr const char* kShareSheet = "img/share.plist";
+constexpr const char* kShareTexture = "img/share.png";
+constexpr const char* kScreenShotFile = "screenshot.jpg";
+constexpr int kTutorialDone = 34;  // tutorial states above this mean the tutorial is finished
+
+const eng::Vec2 kAnchorCentre(0.5f, 0.5f);
+const eng::Vec2 kAnchorMiddleTop(0.5f, 1.f);
+const eng::Vec2 kAnchorMiddleBottom(0.5f, 0.f);
+const eng::Vec2 kAnchorMiddleLeft(0.f, 0.5f);
+const eng::Vec2 kAnchorMiddleRight(1.f, 0.5f);
+const eng::Vec2 kAnchorTopRight(1.f, 1.f);
+const eng::Vec2 kAnchorBottomRight(1.f, 0.f);
+
+eng::Label* makeLabel(const std::string& text, float size, const eng::Color3B& color) {
+    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
+    if (label)
+        label->setColor(color);
+    return label;
+}
+
+// The screens of other parts of the game are opened from here once they exist.
+void screenMissing(const char* screen) {
+    ENG_LOG_DEBUG("home: %s is not there yet", screen);
+}
+
+}  // namespace
+
+// --- Creation ------------------------------------------------------------------------------------
+
+GameScene::GameScene() {
+    eng::Director* director = eng::Director::getInstance();
+    visibleSize = director->getVisibleSize();
+    visibleOrigin = director->getVisibleOrigin();
+    dataManager = DataManager::getInstance();
+    audioManager = AudioManager::getInstance();
+    charaData = dataManager->getCharaData();
+
+    // The newest home scene holds the only "ADOK" listener; it is bound to this scene, so it
+    // goes with it and never calls a scene that is gone.
+    Quibmanager* bridge = Quibmanager::getInstance();
+    eng::EventDispatcher& dispatcher = director->getEventDispatcher();
+    if (bridge->adokListenerNum == 0)
+        bridge->adokListenerNum = 1;
+    else
+        dispatcher.removeCustomEventListeners(kAdok);
+    dispatcher.addCustomEventListener(
+        eng::EventListenerCustom::create(kAdok, [this](eng::EventCustom* e) { QuibADOK(e); }),
+        this);
+}
+
+GameScene::~GameScene() = default;
+
+eng::Scene* GameScene::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (GameScene* layer = GameScene::create())
+        scene->addChild(layer);
+    return scene;
+}
+
+GameScene* GameScene::create() {
+    GameScene* scene = new (std::nothrow) GameScene();
+    if (scene && scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+Config::CharaData GameScene::getCharaData() const {
+    return charaData;
+}
+
+void GameScene::setCharaData(Config::CharaData data) {
+    charaData = std::move(data);
+}
+
+bool GameScene::init() {
+    if (!eng::Layer::init())
+        return false;
+    eng::Random::seedC(static_cast<unsigned>(eng::Clock::now()));
+
+    if (dataManager->getLessonFlg() && dataManager->getLessonNum() > 0)
+        showLessonWindow();
+    else
+        audioManager->playBgm(kMainBgm);
+
+    showBg();
+    showFooter();
+    showHeader();
+    showMain();
+    if (Quibmanager::getInstance()->adIconFlg)
+        showAdDorv();
+    setTouchEvent();
+
+    switch (dataManager->getTutorialState()) {
+        case 6:
+        case 11:
+            showLessonWindow();
+            showTutorial();
+            break;
+        case 0:
+        case 16:
+        case 21:
+            showTutorial();
+            break;
+        default:
+            break;
+    }
+
+    setRestToy();
+
+    if (LoginBonus::getInstance()->isLoginBonus() &&
+        dataManager->getTutorialState() > kTutorialDone) {
+        const Config::GameItem item = LoginBonus::getInstance()->addItem();
+        dataManager->save();
+        // The popup opens with its item window (SmallLayer::showGetItemWindow).
+        ENG_LOG_DEBUG("home: login bonus item %d granted", static_cast<int>(item));
+        screenMissing("the item window");
+    }
+    if (dataManager->getMovieGiveFlg()) {
+        dataManager->setMovieGiveFlg(false);
+        screenMissing("the video reward window");
+    }
+
+    scheduleUpdate();
+    return true;
+}
+
+// --- Frame loop ----------------------------------------------------------------------------------
+
+void GameScene::update(float dt) {
+    toyTimer += dt;
+    secondTimer += dt;
+    holdVoice(dt);
+
+    const int tutorialState = dataManager->getTutorialState();
+    if (tutorialState == 23 && !getChildByTag(kTagToy))
+        showTutorial();
+    if (dataManager->getTutoFlg()) {
+        dataManager->setTutoFlg(false);
+        showTutorial();
+    }
+    if (dataManager->getReloadFlg()) {
+        dataManager->setReloadFlg(false);
+        eng::Director::getInstance()->replaceScene(GameScene::createScene());
+        // The new home scene takes over every other flag.
+        return;
+    }
+    if (dataManager->getCharaDataGet()) {
+        dataManager->setCharaDataGet(false);
+        charaData = dataManager->getCharaData();
+        if (auto* bar = header ? header->getChildByName<eng::ProgressTimer*>("timer") : nullptr)
+            bar->setPercentage(friendlyPercent(charaData));
+    }
+    if (dataManager->getSnsItemTimeFlg()) {
+        dataManager->setSnsItemTimeFlg(false);
+        screenMissing("the video reward window");
+    }
+    if (dataManager->getCostumeChangeFlg()) {
+        dataManager->setCostumeChangeFlg(false);
+        charaData.nowCostume = dataManager->getCharaData().nowCostume;
+        if (auto* boy = getChildByTag<MainCharaSprite*>(kTagChara)) {
+            boy->charaBodyChange();
+            boy->charaFaceMove();
+        }
+    }
+    if (dataManager->getCoinGetFlg()) {
+        auto* boy = getChildByTag<MainCharaSprite*>(kTagChara);
+        if (boy && eng::Clock::now() % 5 == 0)
+            boy->showTalk();
+        showPlusCoin(dataManager->coinPrice());
+        dataManager->setCoinGetFlg(false);
+        eng::Node* gauge = header ? header->getChildByTag(kTagCoinGauge) : nullptr;
+        if (gauge && !gauge->getChildren().empty()) {
+            if (auto* label = dynamic_cast<eng::Label*>(gauge->getChildren().front()))
+                label->setString(std::to_string(dataManager->getCoin()));
+        }
+    }
+    if (dataManager->getRestToyFlg()) {
+        dataManager->setRestToyFlg(false);
+        setRestToy();
+    }
+    if (secondTimer >= 1.f)
+        secondTick();
+    if (dataManager->getTutorialState() > kTutorialDone && charaData.getItemNum >= 1 &&
+        toyTimer >= 1.f) {
+        dropToy();
+        toyTimer -= std::floor(toyTimer);
+    }
+}
+
+void GameScene::holdVoice(float dt) {
+    // While a voice plays, effects sound at the voice level; the hold ends in the frame it
+    // runs out, whether it lands on 0 or passes below.
+    float t = dataManager->getAudioVoiceTime();
+    if (t > 0.f)
+        t -= dt;
+    else if (t == 0.f)
+        return;
+    if (t > 0.f) {
+        dataManager->setAudioVoiceTime(t);
+        return;
+    }
+    dataManager->setAudioVoiceTime(0.f);
+    audioManager->setSe(audioManager->getSe());
+}
+
+void GameScene::secondTick() {
+    const int now = eng::Clock::now();
+    if (dataManager->getTutorialState() > kTutorialDone && now % 150 == 0 &&
+        !getChildByTag(kTagChick))
+        screenMissing("the chick");  // MobCharaSprite::create(this) at kTagChick, then anim()
+    lessonStaminaTick();
+    secondTimer -= std::floor(secondTimer);
+}
+
+void GameScene::lessonStaminaTick() {
+    if (dataManager->getLessonNum() > 2 || !lessonButton)
+        return;
+    const int now = eng::Clock::now();
+    eng::Node* footer = getChildByTag(kTagFooter);
+    eng::Node* badge = footer ? footer->getChildByTag(kTagLessonBadge) : nullptr;
+    if (now >= dataManager->getLessonNumTime()) {
+        if (dataManager->getLessonNum() <= 0) {
+            lessonButton->setNormalImage(eng::Sprite::create("img/b_lesson.png"));
+            lessonButton->setSelectedImage(eng::Sprite::create("img/b_lesson.png"));
+            if (badge)
+                badge->setVisible(true);
+        }
+        dataManager->addLessonNum((now - dataManager->getLessonNumTime()) / 3600 + 1);
+        if (badge && !badge->getChildren().empty()) {
+            if (auto* count = dynamic_cast<eng::Label*>(badge->getChildren().front()))
+                count->setString(std::to_string(dataManager->getLessonNum()));
+        }
+        return;
+    }
+    if (dataManager->getLessonNum() <= 0 && lessonButton->getNormalImage()) {
+        if (auto* countdown =
+                lessonButton->getNormalImage()->getChildByTag<eng::Label*>(kTagLessonCountdown))
+            countdown->setString(dataManager->restLessonTime());
+    }
+}
+
+float GameScene::friendlyPercent(const Config::CharaData& data) {
+    const int points = DataManager::getFriendlyPerPt(data.friendly);
+    if (points == 0)
+        return 0.f;
+    return static_cast<float>(data.friendlyPer) / static_cast<float>(points) * 100.f;
+}
+
+// --- The daily video reward ---------------------------------------------------------------------
+
+void GameScene::QuibADOK(eng::EventCustom*) {
+    dataManager->setSnsItemTime();
+    DataManager* data = dataManager;
+    runAction(eng::Sequence::create({eng::DelayTime::create(1.f), eng::CallFunc::create([data] {
+                                         data->setSnsItemTimeFlg(true);
+                                     })}));
+    if (eng::Random::random32() % 2 == 0) {
+        dataManager->setAdMovieItemFlg(4);
+        dataManager->addItem(Config::kItemToyFever);
+    } else {
+        dataManager->setAdMovieItemFlg(5);
+        dataManager->addItem(Config::kItemConditionKeep);
+    }
+}
+
+// --- Opening the other screens -------------------------------------------------------------------
+
+void GameScene::showLessonWindow() {
+    if (dataManager->getLessonNum() > 0)
+        screenMissing("the lesson screen");  // LessonLayer::create at Config::kTagLessonLayer
+    else
+        screenMissing("the stamina offer");  // SmallLayer::showMovieWindow
+}
+
+void GameScene::showAlbumWindow() {
+    screenMissing("the album");  // AlbumLayer::create at Config::kTagAlbumLayer
+}
+
+void GameScene::showShopWindow() {
+    screenMissing("the shop");  // ShopLayer::create at Config::kTagShopLayer
+}
+
+void GameScene::showSettingWindow() {
+    screenMissing("the settings window");  // SettingLayer::create at kTagSettingLayer
+}
+
+SmallLayer* GameScene::addPopup() {
+    SmallLayer* popup = SmallLayer::create();
+    if (!popup)
+        return nullptr;
+    popup->setPosition(visibleOrigin);
+    addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
+    return popup;
+}
+
+// --- Builders ------------------------------------------------------------------------------------
+
+void GameScene::showBg() {
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y;
+    const float w = visibleSize.width, h = visibleSize.height;
+    if (eng::Sprite* room = eng::Sprite::create("img/scene_room01.jpg")) {
+        room->setPosition(ox + w / 2, oy + h / 2);
+        addChild(room, kTagRoomBg, kTagRoomBg);
+    }
+
+    eng::MenuItemSprite* setting = SmallLayer::createButton(
+        "img/b_setting.png", kOpenSound, [this](eng::MenuItem*) { showSettingWindow(); });
+    eng::MenuItemSprite* share =
+        SmallLayer::createButton("img/b_share.png", kOpenSound, [this](eng::MenuItem*) {
+            if (dataManager->getTutorialState() > kTutorialDone)
+                saveScreenShot();
+        });
+    if (!setting || !share)
+        return;
+    setting->setPosition(ox + w - setting->getContentSize().width / 2 - 10, oy + h - 180);
+    share->setPosition(setting->getPositionX(), setting->getPositionY() - 120);
+    eng::Menu* menu = eng::Menu::create({setting, share});
+    menu->setPosition(0, 0);
+    addChild(menu, kTagCornerMenu, kTagCornerMenu);
+}
+
+void GameScene::showMain() {
+    MainCharaSprite* boy = MainCharaSprite::create(charaData.condition);
+    if (!boy)
+        return;
+    boy->setAnchorPoint(kAnchorCentre);
+    boy->setPosition(visibleOrigin.x + visibleSize.width / 2,
+                     visibleOrigin.y + visibleSize.height / 2 + 60);
+    addChild(boy, kTagChara, kTagChara);
+    const eng::Vec2& p = boy->getPosition();
+    const eng::Size& s = boy->getContentSize();
+    charaRect = eng::Rect(p.x - s.width / 2 + 5, p.y - s.height / 2, s.width - 20, s.height - 20);
+}
+
+void GameScene::showHeader() {
+    eng::Node* footer = getChildByTag(kTagFooter);
+    eng::Sprite* bar = eng::Sprite::create("img/header.png");
+    if (!bar || !footer)
+        return;
+    bar->setAnchorPoint(kAnchorMiddleTop);
+    bar->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
+    addChild(bar, kTagHeader, kTagHeader);
+    header = bar;
+
+    eng::Sprite* gauge = eng::Sprite::create("img/friend_gauge.png");
+    if (!gauge)
+        return;
+    const eng::Size g = gauge->getContentSize();
+    const eng::Size f = footer->getContentSize();
+    gauge->setPosition(footer->getPositionX() - f.width / 2 + g.width / 2 + 85, 0);
+    header->addChild(gauge);
+    const eng::Vec2 gp = gauge->getPosition();
+
+    if (eng::Sprite* mood =
+            eng::Sprite::create(eng::format("img/mental%02d.png", charaData.condition))) {
+        mood->setPosition(gp.x - g.width / 2 + mood->getContentSize().width / 2, gp.y);
+        header->addChild(mood);
+    }
+    if (eng::Sprite* blank = eng::Sprite::create("img/gauge_min_zero.png")) {
+        blank->setPosition(gp.x + 33, gp.y - 1);
+        header->addChild(blank);
+        if (eng::ProgressTimer* friendly =
+                eng::ProgressTimer::create(eng::Sprite::create("img/gauge_mini01_max.png"))) {
+            friendly->setType(eng::ProgressTimer::Type::BAR);
+            friendly->setMidpoint(eng::Vec2(0, 0));
+            friendly->setBarChangeRate(eng::Vec2(1, 0));
+            friendly->setPercentage(friendlyPercent(charaData));
+            friendly->setName("timer");
+            friendly->setPosition(blank->getPosition());
+            header->addChild(friendly);
+        }
+    }
+    if (eng::Label* caption = makeLabel("亲密度", 23, COLOR_FRIENDLY)) {
+        caption->setPosition(gp.x - 50, gp.y + 24);
+        header->addChild(caption);
+        if (eng::Label* level =
+                makeLabel(eng::format("Lv.%d", charaData.friendly), 23, COLOR_TEXT)) {
+            level->setPosition(caption->getPositionX() + caption->getContentSize().width,
+                               caption->getPositionY());
+            header->addChild(level);
+        }
+    }
+    if (eng::Sprite* coins = eng::Sprite::create("img/star_gauge.png")) {
+        const eng::Size c = coins->getContentSize();
+        coins->setPosition(gp.x + g.width / 2 + c.width / 2, 0);
+        header->addChild(coins, kTagCoinGauge, kTagCoinGauge);
+        if (eng::Label* label =
+                eng::Label::createWithTTF(std::to_string(dataManager->getCoin()), kFont, 23)) {
+            label->setAnchorPoint(kAnchorMiddleRight);
+            label->setPosition(c.width - 20, c.height / 2 - 1);
+            coins->addChild(label);
+        }
+    }
+}
+
+void GameScene::showFooter() {
+    const int lessons = dataManager->getLessonNum();
+    eng::Sprite* footer = eng::Sprite::create("img/footer.png");
+    if (!footer)
+        return;
+    footer->setAnchorPoint(kAnchorMiddleBottom);
+    footer->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y);
+    addChild(footer, kTagFooter, kTagFooter);
+
+    eng::MenuItemSprite* album =
+        SmallLayer::createButton("img/b_menu.png", kOpenSound, [this](eng::MenuItem*) {
+            dataManager->charaDataUpdate(charaData);
+            showAlbumWindow();
+        });
+    eng::MenuItemSprite* shop = SmallLayer::createButton(
+        "img/b_shop.png", kOpenSound, [this](eng::MenuItem*) { showShopWindow(); });
+    eng::MenuItemSprite* lesson =
+        SmallLayer::createButton(lessons >= 1 ? "img/b_lesson.png" : "img/b_lesson_limit.png",
+                                 kOpenSound, [this](eng::MenuItem*) {
+                                     if (dataManager->getTutorialState() <= kTutorialDone)
+                                         showTutorial();
+                                     else
+                                         dataManager->charaDataUpdate(charaData);
+                                     showLessonWindow();
+                                 });
+    if (!album || !shop || !lesson)
+        return;
+    album->setAnchorPoint(kAnchorMiddleLeft);
+    album->setPosition(7, footer->getContentSize().height);
+    album->setName("albumBtn");
+    shop->setAnchorPoint(kAnchorMiddleLeft);
+    shop->setPosition(album->getPositionX() + album->getContentSize().width, album->getPositionY());
+    shop->setName("shopBtn");
+    lesson->setAnchorPoint(kAnchorMiddleLeft);
+    lesson->setPosition(shop->getPositionX() + shop->getContentSize().width, album->getPositionY());
+    lesson->setName("lessonBtn");
+    lessonButton = lesson;
+    eng::Menu* menu = eng::Menu::create({album, shop, lesson});
+    menu->setPosition(0, 0);
+    footer->addChild(menu, kTagFooterMenu, kTagFooterMenu);
+
+    const eng::Size l = lesson->getContentSize();
+    if (eng::Sprite* badge = eng::Sprite::create("img/new.png")) {
+        badge->setAnchorPoint(kAnchorTopRight);
+        badge->setPosition(lesson->getPositionX() + l.width + 10,
+                           lesson->getPositionY() + l.height / 2 + 10);
+        badge->setVisible(lessons >= 1);
+        footer->addChild(badge, kTagLessonBadge, kTagLessonBadge);
+        if (eng::Label* count = makeLabel(std::to_string(lessons), 20, eng::Color3B::WHITE)) {
+            count->setAnchorPoint(kAnchorCentre);
+            count->setPosition(badge->getContentSize().width / 2,
+                               badge->getContentSize().height / 2);
+            badge->addChild(count);
+        }
+    }
+
+    // With no lesson left both pictures show the video sign; the normal one also counts down.
+    eng::Node* normal = lesson->getNormalImage();
+    eng::Node* selected = lesson->getSelectedImage();
+    const eng::Size p = normal->getContentSize();
+    eng::Sprite* sign = eng::Sprite::create("img/b_lesson_tv.png");
+    if (sign) {
+        const eng::Size s = sign->getContentSize();
+        sign->setPosition(s.width / 2, p.height - s.height / 2);
+        sign->setVisible(lessons <= 0);
+        normal->addChild(sign);
+        eng::FiniteTimeAction* wobble = eng::Sequence::create(
+            {eng::Repeat::create(eng::Sequence::create({eng::RotateTo::create(0.1f, 2),
+                                                        eng::RotateTo::create(0.1f, -2)}),
+                                 30),
+             eng::RotateTo::create(0.1f, 0), eng::DelayTime::create(10)});
+        sign->runAction(eng::Repeat::create(wobble, 4294967295u));
+    }
+    if (eng::Sprite* copy = eng::Sprite::create("img/b_lesson_tv.png"); copy && selected && sign) {
+        copy->setPosition(sign->getPosition());
+        copy->setVisible(lessons <= 0);
+        selected->addChild(copy);
+    }
+    const eng::Vec2 countdownAt(p.width / 2 + 22, p.height / 2 + 6);
+    if (eng::Label* countdown = makeLabel(dataManager->restLessonTime(), 26, eng::Color3B::WHITE)) {
+        countdown->setAnchorPoint(kAnchorCentre);
+        countdown->setPosition(countdownAt);
+        countdown->setVisible(lessons <= 0);
+        normal->addChild(countdown, kTagLessonCountdown, kTagLessonCountdown);
+    }
+    if (eng::Label* dashes = makeLabel("--:--", 26, eng::Color3B::WHITE); dashes && selected) {
+        dashes->setAnchorPoint(kAnchorCentre);
+        dashes->setPosition(countdownAt);
+        dashes->setVisible(lessons <= 0);
+        selected->addChild(dashes);
+    }
+}
+
+void GameScene::showAdDorv() {
+    eng::Sprite* normal = eng::Sprite::create("img/ad.png");
+    eng::Sprite* selected = eng::Sprite::create("img/ad.png");
+    if (!normal || !selected)
+        return;
+    normal->setScale(0.7f);
+    selected->setScale(0.6f);
+    eng::MenuItemSprite* icon = eng::MenuItemSprite::create(normal, selected, [](eng::MenuItem*) {
+        Quibmanager::getInstance()->QuibManagerCallJni("taptap");
+    });
+    icon->setPosition(visibleOrigin.x + visibleSize.width / 2 - 150,
+                      visibleOrigin.y + visibleSize.height - 230);
+    eng::Menu* menu = eng::Menu::create({icon});
+    menu->setPosition(0, 0);
+    addChild(menu, kTagPromoMenu, kTagPromoMenu);
+}
+
+void GameScene::setTouchEvent() {
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(false);
+    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    listener->onTouchEnded = [this](eng::Touch* touch, eng::Event*) {
+        if (dataManager->getTutorialState() <= kTutorialDone)
+            return;
+        if (dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now())
+            return;
+        if (charaRect.containsPoint(touch->getLocation()))
+            screenMissing("the petting screen");  // ShutterLayer::create(true) at kTagShutterLayer
+    };
+    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, this);
+}
+
+// --- Coins, share and the daily video ------------------------------------------------------------
+
+void GameScene::showPlusCoin(int n) {
+    eng::Node* gauge = header ? header->getChildByTag(kTagCoinGauge) : nullptr;
+    if (!gauge)
+        return;
+    // The glyph after "9" in the number map is the plus sign.
+    eng::Label* label = eng::Label::createWithCharMap("img/number.png", 25, 25, '0');
+    if (!label)
+        return;
+    label->setString(":" + std::to_string(n));
+    label->setAnchorPoint(kAnchorBottomRight);
+    const eng::Size c = gauge->getContentSize();
+    label->setPosition(gauge->getPositionX() + c.width / 2 - 22,
+                       gauge->getPositionY() + c.height / 2 - 10);
+    header->addChild(label);
+    label->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(0.8f, eng::Vec2(label->getPositionX(), label->getPositionY() + 5)),
+         eng::RemoveSelf::create()}));
+}
+
+std::string GameScene::getScreenShotFilePath() {
+    const std::string path = eng::FileUtils::getInstance().getWritablePath() + kScreenShotFile;
+    ENG_LOG_DEBUG("スクショ: %s", path.c_str());
+    return path;
+}
+
+void GameScene::saveScreenShot() {
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kShareSheet, kShareTexture);
+    eng::TextureCache::getInstance().removeTextureForKey(getScreenShotFilePath());
+    eng::Sprite* logo = eng::Sprite::createWithSpriteFrameName("logo01.png");
+
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Size win = director->getWinSize();
+    eng::RenderTexture* target =
+        eng::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    if (!target)
+        return;
+    target->setPosition(win.width / 2, win.height / 2);
+    target->begin();
+    if (logo)
+        logo->setPosition(win.width / 2, logo->getContentSize().height / 2);
+    if (eng::Scene* running = director->getRunningScene())
+        target->visit(running);
+    if (logo)
+        target->visit(logo);
+    target->end();
+
+    std::weak_ptr<const void> alive = lifeline.watch();
+    target->saveToFile(kScreenShotFile, [this, alive](eng::RenderTexture*, const std::string&) {
+        if (!alive.expired())
+            showScreenShotWindow();
+    });
+}
+
+void GameScene::showScreenShotWindow() {
+    SmallLayer* popup = SmallLayer::create();
+    if (!popup)
+        return;
+    popup->setPosition(visibleOrigin);
+    popup->setScale(0);
+    popup->setOpacity(0);
+    addChild(popup, kTagDailyMovieWindow, kTagDailyMovieWindow);
+
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(530);
+    if (!frame)
+        return;
+    frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    popup->addChild(frame);
+    const eng::Size f = frame->getContentSize();
+    if (eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame))
+        SmallLayer::addTitle(plate, "每日视频奖励");
+
+    eng::Label* body =
+        eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), "每天观看一次视频可获得道具！",
+                                  eng::TextHAlignment::Center, 500);
+    const float bodyHalf = body ? body->getContentSize().height / 2 : 0.f;
+    if (body) {
+        body->setColor(COLOR_PINK);
+        body->setAnchorPoint(kAnchorCentre);
+        body->setPosition(f.width / 2, f.height - bodyHalf - 65);
+        frame->addChild(body);
+    }
+    if (eng::Sprite* picture = eng::Sprite::create("img/pop_movie.png")) {
+        picture->setPosition(f.width / 2, f.height - bodyHalf - 200);
+        frame->addChild(picture);
+    }
+    if (dataManager->isSnsItem()) {
+        eng::MenuItemSprite* receive = SmallLayer::createButton(
+            "img/b_receive.png", kOpenSound, [this, popup](eng::MenuItem*) {
+                if (!dataManager->isSnsItem())
+                    return;
+                Quibmanager::getInstance()->QuibManagerCallJni("dailymovie");
+                closeScreenShotWindow(popup);
+            });
+        if (receive) {
+            receive->setPosition(f.width / 2, f.height - bodyHalf - 410);
+            SmallLayer::addButtonMenu(frame, {receive});
+        }
+    }
+    eng::MenuItemSprite* close =
+        SmallLayer::createButton("img/b_close.png", kCloseSound, [this, popup](eng::MenuItem*) {
+            closeScreenShotWindow(popup);
+            eng::TextureCache::getInstance().removeTextureForKey(kShareTexture);
+            eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kShareSheet);
+        });
+    if (close) {
+        close->setPosition(frame->getPositionX() + f.width / 2 - close->getContentSize().width / 2,
+                           frame->getPositionY() + f.height / 2);
+        SmallLayer::addButtonMenu(popup, {close});
+    }
+
+    popup->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.f),
+                               eng::CallFunc::create([popup] { popup->setOpacity(90); })}));
+}
+
+void GameScene::closeScreenShotWindow(eng::Node* popup) {
+    popup->setOpacity(0);
+    popup->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.f), eng::RemoveSelf::create()}));
+}
+
+// --- Toys, tutorial, talk ------------------------------------------------------------------------
+
+int GameScene::toyCheck() {
+    for (int slot = 0; slot < kToySlots; ++slot) {
+        if (!getChildByName(eng::format("toy%02d", slot)))
+            return slot;
+    }
+    return -1;
+}
+
+void GameScene::setRestToy() {
+    restToyCount = dataManager->getToyNum();
+    if (restToyCount > kToySlots - 1) {
+        restToyCount = kToySlots;
+        dataManager->toyNumSet(kToySlots);
+    }
+    for (int slot = 0; slot < restToyCount; ++slot) {
+        if (!getChildByName(eng::format("toy%02d", slot)))
+            addToy(slot, false);
+    }
+}
+
+void GameScene::dropToy() {
+    const int slot = toyCheck();
+    if (dataManager->getToyNum() > kToySlots - 1 || slot < 0)
+        return;
+    if (dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now()) {
+        if (!getChildByTag(kTagFeverParticle)) {
+            if (eng::ParticleSystem* sparkles =
+                    eng::ParticleSystem::create("effect/particle_texture_kira.plist")) {
+                sparkles->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+                sparkles->resetSystem();
+                sparkles->setAutoRemoveOnFinish(true);
+                addChild(sparkles, kTagFeverParticle, kTagFeverParticle);
+            }
+        }
+        addToy(slot, true);
+        return;
+    }
+    if (getChildByTag(kTagFeverParticle)) {
+        removeChildByTag(kTagFeverParticle);
+        audioManager->playBgm(kMainBgm);
+    }
+    if (eng::Clock::now() % 5 == 0)
+        addToy(slot, true);
+}
+
+void GameScene::addToy(int slot, bool counted) {
+    // ObjSprite::create, placed by the toy placement rule, named "toy%02d" for the slot, added
+    // at kTagToy; a counted toy raises DataManager::toyNumSet by one.
+    (void)counted;
+    ENG_LOG_DEBUG("home: toy %02d: the toys are not there yet", slot);
+}
+
+void GameScene::showTutorial() {
+    screenMissing("the tutorial");
+}
+
+void GameScene::createTalkSprite(const std::string& picture, const std::string&) {
+    ENG_LOG_DEBUG("home: the talk window for %s is not there yet", picture.c_str());
+}

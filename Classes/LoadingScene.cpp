@@ -1,0 +1,161 @@
+#include "LoadingScene.h"
+
+#include "AudioManager.h"
+#include "Config.h"
+#include "DataManager.h"
+#include "GameScene.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture2D.h"
+
+namespace {
+
+constexpr const char* kSheet = "img/loading.plist";
+constexpr const char* kSheetTexture = "img/loading.png";
+constexpr const char* kMainBgm = "bgm/04main.mp3";
+
+}  // namespace
+
+LoadingScene::LoadingScene() {
+    eng::Director* director = eng::Director::getInstance();
+    visibleSize = director->getVisibleSize();
+    visibleOrigin = director->getVisibleOrigin();
+    eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet, kSheetTexture);
+}
+
+LoadingScene::~LoadingScene() {
+    eng::TextureCache::getInstance().removeTextureForKey(kSheetTexture);
+    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kSheet);
+}
+
+eng::Scene* LoadingScene::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (LoadingScene* layer = LoadingScene::create())
+        scene->addChild(layer);
+    return scene;
+}
+
+LoadingScene* LoadingScene::create() {
+    LoadingScene* scene = new (std::nothrow) LoadingScene();
+    if (scene && scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+bool LoadingScene::init() {
+    if (!eng::Layer::init())
+        return false;
+    const eng::Vec2 centre(visibleOrigin.x + visibleSize.width / 2,
+                           visibleOrigin.y + visibleSize.height / 2);
+
+    if (eng::Sprite* splash = eng::Sprite::createWithSpriteFrameName("main768_1024.png")) {
+        splash->setPosition(centre);
+        addChild(splash, kTagSplash, kTagSplash);
+    }
+    scheduleOnce([this](float delay) { showSplash(delay); }, kSplashTime, "showSplash");
+
+    eng::Sprite* background = eng::Sprite::create("img/scene_lesson.png");
+    eng::ProgressTimer* gauge = nullptr;
+    if (background) {
+        background->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        background->setPosition(centre);
+        addChild(background, 0);
+        // Placed inside the background with screen numbers, as the layout has always been.
+        if (eng::Sprite* silhouette = eng::Sprite::createWithSpriteFrameName("hiyoko_black.png")) {
+            const float h = silhouette->getContentSize().height;
+            silhouette->setPosition(visibleSize.width / 2 + visibleOrigin.x + 80,
+                                    background->getPositionY() + h / 3);
+            background->addChild(silhouette);
+            const eng::Vec2 at = silhouette->getPosition();
+
+            gauge = eng::ProgressTimer::create(eng::Sprite::create("img/hiyoko2.png"));
+            if (gauge) {
+                gauge->setType(eng::ProgressTimer::Type::BAR);
+                gauge->setPosition(at);
+                gauge->setMidpoint(eng::Vec2(0, 0));
+                gauge->setBarChangeRate(eng::Vec2(0, 1));
+                gauge->setPercentage(0);
+                background->addChild(gauge, kTagGauge, kTagGauge);
+            }
+            if (eng::Label* caption =
+                    eng::Label::createWithTTF("Loading...", "fonts/lanobePOP.otf", 30)) {
+                caption->setColor(COLOR_TEXT);
+                caption->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+                caption->setPosition(at.x, at.y - h / 2 - 30);
+                background->addChild(caption, kTagCaption, kTagCaption);
+            }
+        }
+    }
+
+    runAction(eng::Sequence::create(
+        {eng::DelayTime::create(kLoadDelay), eng::CallFunc::create([this] { load(); })}));
+    scheduleOnce([this](float delay) { showDorvAd(delay); }, kSplashTime, "showDorvAd");
+
+    eng::FiniteTimeAction* handOver = eng::CallFunc::create([this] { startGame(); });
+    if (gauge) {
+        gauge->runAction(eng::Sequence::create(
+            {eng::ProgressFromTo::create(kGaugeTime, gauge->getPercentage(), 100),
+             eng::DelayTime::create(kHandOverDelay), handOver}));
+    } else {
+        // Without the gauge picture the hand-over keeps its time.
+        runAction(
+            eng::Sequence::create({eng::DelayTime::create(kGaugeTime + kHandOverDelay), handOver}));
+    }
+    return true;
+}
+
+void LoadingScene::showSplash(float) {
+    if (eng::Node* splash = getChildByTag(kTagSplash))
+        splash->runAction(
+            eng::Sequence::create({eng::FadeOut::create(0.5f), eng::RemoveSelf::create()}));
+}
+
+void LoadingScene::showDorvAd(float) {}
+
+void LoadingScene::load() {
+    DataManager* data = DataManager::getInstance();
+    AudioManager* audio = AudioManager::getInstance();
+    audio->preloadBgm(data->getOpFlg());
+    audio->preloadSe();
+    audio->preloadVoice();
+    data->load();
+    if (data->getStartGameDate() == 0)
+        data->setStartGameDate(DataManager::today());
+    if (data->getOpFlg() == 1)
+        audio->playBgm(kMainBgm);
+    data->addSleepToy();
+
+    // A level-up whose stage never ended costs the level it reached.
+    if (data->getActionEnd() == 0) {
+        data->setActionEnd(1);
+        Config::CharaData chara = data->getCharaData();
+        const int level = chara.friendly;
+        if (level - 2 < 0) {
+            chara.friendly = 0;
+            chara.friendlyPer = 100;
+        } else {
+            chara.friendlyPer = DataManager::getFriendlyPerPt(level - 2) + 100;
+            chara.friendly = level - 1;
+        }
+        data->charaDataUpdate(chara);
+    }
+}
+
+void LoadingScene::startGame() {
+    eng::Director* director = eng::Director::getInstance();
+    if (DataManager::getInstance()->getOpFlg() != 0) {
+        AudioManager::getInstance()->playBgm(kMainBgm);
+        director->replaceScene(GameScene::createScene());
+        return;
+    }
+    // The first run goes on to the title scene (TitleScene::createScene, no transition).
+    ENG_LOG_DEBUG("loading: the title scene is not there yet");
+}
