@@ -10,6 +10,7 @@
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
 #include "SmallLayer.h"
+#include "TalkWindow.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -20,6 +21,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Random.h"
 #include "engine/RenderTexture.h"
+#include "engine/Scale9Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/StringFormat.h"
 #include "engine/Texture2D.h"
@@ -736,6 +738,30 @@ void GameScene::showTutorial() {
     screenMissing("the tutorial");
 }
 
-void GameScene::createTalkSprite(const std::string& picture, const std::string&) {
-    ENG_LOG_DEBUG("home: the talk window for %s is not there yet", picture.c_str());
+void GameScene::createTalkSprite(const std::string& picture, const std::string& text) {
+    eng::Node* overlay = getChildByTag(Config::kTagTutorialLayer);
+    if (!overlay) {
+        ENG_LOG_DEBUG("home: no tutorial overlay for the talk window");
+        return;
+    }
+    eng::Layer* layer = TalkWindow::addLayer(overlay, visibleOrigin);
+    eng::Scale9Sprite* frame = eng::Scale9Sprite::create(
+        "img/window_waku.png", eng::Rect(0, 0, 180, 180), eng::Rect(60, 60, 60, 60));
+    if (!frame)
+        return;
+    frame->setContentSize(eng::Size(560, 230));
+    frame->setPosition(visibleSize.width / 2, visibleSize.height / 4);
+    const eng::Size& f = frame->getContentSize();
+    if (eng::Sprite* speaker = eng::Sprite::create(picture)) {
+        speaker->setAnchorPoint(eng::Vec2(0.f, 0.5f));
+        speaker->setPosition(frame->getPositionX() - f.width / 2,
+                             frame->getPositionY() + f.height / 2 + 20);
+        layer->addChild(speaker);
+    }
+    TalkWindow::addFrame(layer, frame);
+    TalkWindow::typeText(frame, text, eng::Vec2(20, f.height - 40), 500);
+    TalkWindow::addNextMark(frame, [this] {
+        if (dataManager->getTutorialState() != 18)
+            tapEnabled = true;
+    });
 }

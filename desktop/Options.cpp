@@ -111,7 +111,7 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
             continue;
         }
         if (arg != "--seconds" && arg != "--assets" && arg != "--writable" && arg != "--frames" &&
-            arg != "--shots" && arg != "--shot-every")
+            arg != "--shots" && arg != "--shot-every" && arg != "--story")
             return "unknown option: " + arg;
         if (i + 1 >= argc)
             return arg + " needs a value";
@@ -135,6 +135,10 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
             if (!parseSeconds(value, every) || every <= 0.0)
                 return "--shot-every: not a number of seconds above 0: \"" + value + "\"";
             out.shotEvery = every;
+        } else if (arg == "--story") {
+            if (value.empty())
+                return "--story: needs a scenario file";
+            out.story = value;
         } else if (arg == "--assets") {
             out.assets = value;
             assetsSetting = "--assets";

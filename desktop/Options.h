@@ -11,6 +11,8 @@
 //   --frames N         stop after N frames (N a whole number above 0)
 //   --shots DIR        write frames as numbered PNGs into DIR (created when missing): the first
 //                      frame, then one every --shot-every S seconds of game time (default 1)
+//   --story FILE       after the start-up, play the scenario file FILE (an asset path such as
+//                      scenario/opening.plist) in a scenario player scene
 //   SORVEL_LOG         lowest level written to stderr: debug, info (default), warn, error
 #pragma once
 
@@ -37,6 +39,7 @@ struct Options {
     std::optional<long long> frames;
     std::string shotsDir;  // empty: no shots
     double shotEvery = 1.0;
+    std::string story;  // empty: the game as it starts
 };
 
 // Reads the options and the environment, checks the directories and creates the writable one.

@@ -8,6 +8,7 @@
 #include "JavaHost.h"
 #include "Options.h"
 #include "Startup.h"
+#include "Story.h"
 #include "Window.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
     if (!files.setAssetRoot(options.assets))
         ENG_LOG_WARN("the demo asset pack is not built yet: %s", options.assets.c_str());
     files.setWritablePath(options.writable);
+    if (!options.story.empty() && !files.isFileExist(options.story)) {
+        std::fprintf(stderr, "sorvel: --story: no such scenario file: %s\n", options.story.c_str());
+        return 2;
+    }
     if (options.java)
         desktop::startJavaHost();
     else
@@ -124,6 +129,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     eng::Application* app = desktop::launchGame();
+    if (!options.story.empty())
+        desktop::playStory(options.story, options.headless);
     window->onShown = [app](bool shown) {
         if (!app)
             return;

@@ -65,6 +65,11 @@ check "writable default under HOME" 0 "" -- --headless --seconds 0 "${A[@]}"
 check "writable variable is created" 0 "" SORVEL_WRITABLE="$tmp/deep/er/w" -- \
     --headless --seconds 0 "${A[@]}"
 [ -d "$tmp/deep/er/w" ] || { failed=$((failed + 1)); echo "FAILED: SORVEL_WRITABLE not created"; }
+check "story plays a scenario file" 0 "story: scenario/opening.plist" -- \
+    --headless --seconds 3 --no-java --story scenario/opening.plist --writable "$tmp/w1"
+check "story of a missing file" 2 "--story" -- \
+    --headless --seconds 0 --no-java --story scenario/none.plist --writable "$tmp/w1"
+check "story without a value" 2 "--story" -- --headless --story
 
 check "log setting unknown" 2 "SORVEL_LOG" SORVEL_LOG=bogus -- --headless --seconds 0 "${A[@]}"
 check "log setting known" 0 "" SORVEL_LOG=warn -- --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"

@@ -1,0 +1,37 @@
+#include "DummyScene.h"
+
+#include <new>
+
+#include "ScenarioLayer.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+
+DummyScene* DummyScene::create() {
+    DummyScene* layer = new (std::nothrow) DummyScene();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+eng::Scene* DummyScene::createScene() {
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(create());
+    return scene;
+}
+
+bool DummyScene::init() {
+    if (!eng::Layer::init())
+        return false;
+    scheduleOnce(
+        [this](float) {
+            runAction(eng::CallFunc::create([] {
+                eng::Director::getInstance()->replaceSceneWithFade(
+                    1.f, ScenarioLayer::createScene(false), eng::Color3B(200, 200, 200));
+            }));
+        },
+        0.1f, kTimerKey);
+    return true;
+}
