@@ -9,6 +9,7 @@
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
+#include "ShutterLayer.h"
 #include "SmallLayer.h"
 #include "TalkWindow.h"
 #include "engine/Action.h"
@@ -551,7 +552,8 @@ void GameScene::setTouchEvent() {
         if (dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now())
             return;
         if (charaRect.containsPoint(touch->getLocation()))
-            screenMissing("the petting screen");  // ShutterLayer::create(true) at kTagShutterLayer
+            addChild(ShutterLayer::create(true), Config::kTagShutterLayer,
+                     Config::kTagShutterLayer);
     };
     eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener, this);
