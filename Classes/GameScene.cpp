@@ -9,6 +9,7 @@
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
+#include "ShopLayer.h"
 #include "ShutterLayer.h"
 #include "SmallLayer.h"
 #include "TalkWindow.h"
@@ -316,7 +317,14 @@ void GameScene::showAlbumWindow() {
 }
 
 void GameScene::showShopWindow() {
-    screenMissing("the shop");  // ShopLayer::create at Config::kTagShopLayer
+    ShopLayer* shop = ShopLayer::create();
+    if (!shop)
+        return;
+    shop->setPosition(visibleOrigin.x, visibleOrigin.y - shop->getContentSize().height);
+    addChild(shop, Config::kTagShopLayer, Config::kTagShopLayer);
+    shop->runAction(eng::MoveTo::create(0.2f, eng::Vec2(shop->getPositionX(), visibleOrigin.y)));
+    if (dataManager->getTutorialState() <= kTutorialDone)
+        showTutorial();
 }
 
 void GameScene::showSettingWindow() {
