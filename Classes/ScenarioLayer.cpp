@@ -10,6 +10,7 @@
 #include "DummyScene.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
+#include "ShopLayer.h"
 #include "SmallLayer.h"
 #include "TalkWindow.h"
 #include "engine/Action.h"
@@ -481,8 +482,8 @@ void ScenarioLayer::endScenario() {
             showEnding();
         } else {
             if (dataManager->getLvUpFlg() && hostNamed(kHostShop)) {
-                // The level story over the shop (ShopLayer::lvUpReplace on the host).
-                ENG_LOG_DEBUG("ScenarioLayer: no shop to start the level story");
+                if (auto* shop = dynamic_cast<ShopLayer*>(host()))
+                    shop->lvUpReplace();
             }
             runAction(eng::RemoveSelf::create());
         }
