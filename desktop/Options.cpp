@@ -23,6 +23,7 @@ const char* const kUsage =
     "  --shots DIR        write frames as numbered PNGs into DIR\n"
     "  --shot-every S     seconds of game time between shots (default 1)\n"
     "  --no-java          run without the embedded Java VM\n"
+    "  --story FILE       play the scenario file FILE after the start-up\n"
     "settings (an option wins over its variable):\n"
     "  SORVEL_ASSETS      as --assets\n"
     "  SORVEL_WRITABLE    as --writable (default $XDG_DATA_HOME/sorvel or\n"

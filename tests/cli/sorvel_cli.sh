@@ -80,7 +80,7 @@ check "writable directory that takes no files" 2 "--writable" -- \
     --headless --seconds 0 "${A[@]}" --writable /proc
 check "help" 0 "" -- --help
 help=$("$sorvel" --help 2>&1)
-for word in --headless --seconds --frames --assets --writable --shots --shot-every --no-java \
+for word in --headless --seconds --frames --assets --writable --shots --shot-every --no-java --story \
     SORVEL_ASSETS SORVEL_WRITABLE SORVEL_LOG; do
     [[ "$help" == *"$word"* ]] || { failed=$((failed + 1)); echo "FAILED: --help lacks $word"; }
 done
