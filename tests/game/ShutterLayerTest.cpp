@@ -145,6 +145,11 @@ TEST_F(ShutterLayerTest, StrokeCompletesJustPastTwoSecondsOnTheHead) {
     open(true);
     ASSERT_TRUE(node("24/10"));
     EXPECT_EQ(node("24/10")->getName(), "lwf/yuuma0_1/yuuma0_1.lwf");
+    auto* face = dynamic_cast<MainCharaLwfNode*>(node("24/10"));
+    ASSERT_TRUE(face);
+    const size_t first = face->getCurrentFrame();
+    harness.stepFrames(6);
+    EXPECT_NE(face->getCurrentFrame(), first) << "the face plays";
 
     // A drag in the first 0.3 s moves no cursor; the same touch strokes once held that long.
     harness.touchDown(kHead);
@@ -709,6 +714,16 @@ TEST_F(ShutterLayerTest, ShotsOfHomeModeAndTheVideoWindow) {
     harness.tap(worldOf(node("24/66/*")));
     harness.stepFrames(2);
     ASSERT_TRUE(view->saveFrame(dir + "petting_video_window.png"));
+
+    layer->removeFromParent();
+    ShutterLayer::openFever(scene);
+    harness.stepSeconds(1.5);
+    harness.tap(kCentre);
+    harness.stepSeconds(3.0);
+    beginStroke();
+    holdAt(kHead, 30);
+    ASSERT_TRUE(view->saveFrame(dir + "petting_fever.png"));
+    harness.touchUp(kHead);
     eng::Director::getInstance()->setRenderer(nullptr);
 }
 
