@@ -509,6 +509,22 @@ TEST_F(ShopLayerTest, HandFeverOpensThePettingScreenInFeverModeOverTheShop) {
     EXPECT_EQ(content()->getChildByName<eng::Label*>("itemLabel01")->getString(), "使用中");
 }
 
+TEST_F(ShopLayerTest, AnItemInUseShowsItAndItsPictureDoesNotReact) {
+    data()->addItem(Config::kItemToyFever);
+    data()->addItem(Config::kItemToyFever);
+    data()->useItem(Config::kItemToyFever);
+    openShop();
+    EXPECT_EQ(content()->getChildByName<eng::Label*>("itemLabel00")->getString(), "使用中");
+    eng::Node* picture = content()->getChildByName("item00");
+    for (eng::Node* child : content()->getChildren()) {
+        if (child->getTag() == ShopLayer::kTagItemButton) {
+            EXPECT_EQ(child->isVisible(), child->getPosition() != picture->getPosition());
+        }
+    }
+    tapNode(picture);
+    EXPECT_FALSE(inShop("64"));
+}
+
 TEST_F(ShopLayerTest, AnItemWindowWithNoneOwnedHasADisabledYes) {
     openShop();
     shop()->showItemWindow(Config::kItemConditionKeep);
