@@ -436,8 +436,10 @@ TEST(ShopLists, ShortOrBrokenRowsReadAsEmpty) {
 }
 
 TEST_F(ShopLayerTest, TheTutorialCanBuyItsToyWithTheCoinsItGives) {
-    // The tutorial gives the first gift, then three toys at 2 coins each, and buys the next toy.
+    // The tutorial gives the first gift, then three toys at 2 coins each, and buys the next toy;
+    // a boy chosen later starts with no gift, so the first toy must be in reach as well.
     const int coins = 196 + 3 * 2;
+    EXPECT_LE(ShopLayer::readToy(0).price, coins);
     EXPECT_LE(ShopLayer::readToy(1).price, coins);
     for (int toy = 0; toy < ShopLayer::kToyCount; ++toy)
         EXPECT_FALSE(ShopLayer::readToy(toy).name.empty()) << toy;
