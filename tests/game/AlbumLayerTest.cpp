@@ -200,6 +200,22 @@ TEST_F(AlbumLayerTest, BoysOpenByTheRaisedBoyAndLevelThree) {
     }
 }
 
+TEST_F(AlbumLayerTest, ABoysButtonsPlayTheOpeningSoundAlone) {
+    loadSave(0, {{"_charaFriendly0", eng::Value(3)}});
+    AlbumLayer* layer = openAlbum();
+    ASSERT_TRUE(layer);
+    // Boy 0's icon, boy 2's raise button, boy 2's memories; each opens a page over the album.
+    for (int button : {0, 2 * 3 + 1, 2 * 3 + 2}) {
+        SCOPED_TRACE(button);
+        harness.audio()->clear();
+        tapOn(boyButtons()[button]);
+        EXPECT_EQ(played(Kind::PlayEffect), std::vector<std::string>{kOpen});
+        for (int tag :
+             {AlbumLayer::kTagAlbumDetail, Config::kTagSmallLayer, AlbumLayer::kTagStoryWindow})
+            layer->removeChildByTag(tag);
+    }
+}
+
 TEST_F(AlbumLayerTest, HeartsShowTheFriendshipLevel) {
     loadSave(0, {{"_charaFriendly0", eng::Value(2)},
                  {"_charaFriendly1", eng::Value(0)},
