@@ -114,7 +114,7 @@ TABLE = [
         over=(("lesson", range(4), 1),)),
     row("img/b_item%02d.png", TILE, "item", False, over=(ITEM1,)),
     row("img/item%02d_b.png", (200, 200), "item", True, over=(ITEM1,)),
-    row("img/b_null.png", (260, 140), "wait_plate"),
+    row("img/b_null.png", (220, 120), "wait_plate"),
     row("img/b_time_zero.png", (110, 110), "time_gauge", False),
     row("img/b_time_max.png", (110, 110), "time_gauge", True),
     # Icons, gauges, marks.

@@ -419,7 +419,7 @@ def wait_plate(size):
     w, h = size
     img, d = D.canvas(size)
     D.rounded(d, (0, 0, w - 1, h - 1), 20, (200, 200, 205), outline=(150, 150, 155), width=3)
-    d.text((w / 2, 26), "下次视频", font=D.font(24), fill=D.WHITE, anchor="mm")
+    d.text((w / 2, 20), "下次视频", font=D.font(22), fill=D.WHITE, anchor="mm")
     return img
 
 
