@@ -143,7 +143,7 @@ TABLE = [
     row("img/fever_gauge_zero.png", (500, 44), "gauge_empty"),
     row("img/fever_gauge_max.png", (500, 44), "fever_fill"),
     # Illustrations.
-    row("img/pop_movie.png", (260, 200), "tv"),
+    row("img/pop_movie.png", (260, 260), "tv"),
     row("img/pop_review.png", (300, 200), "review"),
     row("img/pop_krkr.png", (300, 200), "krkr"),
     row("img/pop_coin.png", (260, 260), "coins"),
