@@ -740,7 +740,6 @@ void ShutterLayer::showMeter() {
     eng::MenuItemSprite* item = eng::MenuItemSprite::create(tv, tvPressed, [this](eng::MenuItem*) {
         if (lvUpPending || movieButton)
             return;
-        audioManager->playSound("se/01button_opan.mp3");
         ShowMovieWindow();
     });
     item->setPosition(at.x + 45, at.y + 42);

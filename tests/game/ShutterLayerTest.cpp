@@ -565,7 +565,7 @@ TEST_F(ShutterLayerTest, VideoWindowCountsDownTheCooldownThenReceives) {
     harness.tap(worldOf(node("24/66/*")));
     ASSERT_TRUE(node("24/67"));
     ASSERT_TRUE(node("24/68"));
-    EXPECT_EQ(played(Kind::PlayEffect, "se/01button_opan.mp3"), 1u);
+    EXPECT_EQ(played(Kind::PlayEffect, "se/01button_opan.mp3"), 0u);  // the TV button is silent
     auto countdown = [&] {
         for (eng::Node* n : harness.findAll("58/24/68/*/*")) {
             if (auto t = testkit::labelText(n))

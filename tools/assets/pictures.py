@@ -114,7 +114,7 @@ TABLE = [
         over=(("lesson", range(4), 1),)),
     row("img/b_item%02d.png", TILE, "item", False, over=(ITEM1,)),
     row("img/item%02d_b.png", (200, 200), "item", True, over=(ITEM1,)),
-    row("img/b_null.png", (260, 140), "wait_plate"),
+    row("img/b_null.png", (220, 120), "wait_plate"),
     row("img/b_time_zero.png", (110, 110), "time_gauge", False),
     row("img/b_time_max.png", (110, 110), "time_gauge", True),
     # Icons, gauges, marks.
@@ -143,7 +143,7 @@ TABLE = [
     row("img/fever_gauge_zero.png", (500, 44), "gauge_empty"),
     row("img/fever_gauge_max.png", (500, 44), "fever_fill"),
     # Illustrations.
-    row("img/pop_movie.png", (260, 200), "tv"),
+    row("img/pop_movie.png", (260, 260), "tv"),
     row("img/pop_review.png", (300, 200), "review"),
     row("img/pop_krkr.png", (300, 200), "krkr"),
     row("img/pop_coin.png", (260, 260), "coins"),

@@ -271,18 +271,25 @@ def banner(size, text, colour, sub=None):
 
 
 def tv(size):
-    """The video offer picture: a television showing a play sign."""
+    """The video offer picture: a television showing a play sign, at the bottom of a frame that
+    leaves room above it for the window's title plate."""
     w, h = size
     img, d = D.canvas(size)
-    D.rounded(d, (w * 0.1, h * 0.18, w * 0.9, h * 0.86), 18, (255, 200, 90), outline=D.DARK,
+    t = h - w * 200 / 260  # the empty band on top
+    th = h - t
+
+    def y(f):
+        return t + th * f
+
+    D.rounded(d, (w * 0.1, y(0.18), w * 0.9, y(0.86)), 18, (255, 200, 90), outline=D.DARK,
               width=4)
-    D.rounded(d, (w * 0.17, h * 0.26, w * 0.72, h * 0.78), 12, (100, 180, 245))
-    d.polygon([(w * 0.38, h * 0.38), (w * 0.38, h * 0.66), (w * 0.56, h * 0.52)], fill=D.WHITE)
+    D.rounded(d, (w * 0.17, y(0.26), w * 0.72, y(0.78)), 12, (100, 180, 245))
+    d.polygon([(w * 0.38, y(0.38)), (w * 0.38, y(0.66)), (w * 0.56, y(0.52))], fill=D.WHITE)
     for k in range(3):
-        top = h * (0.32 + k * 0.14)
+        top = y(0.32 + k * 0.14)
         d.ellipse((w * 0.76, top, w * 0.84, top + w * 0.08), fill=D.DARK)
-    d.line([(w * 0.35, h * 0.02), (w * 0.5, h * 0.18), (w * 0.65, h * 0.02)], fill=D.DARK, width=4)
-    d.text((w * 0.5, h * 0.95), "视频", font=D.font(int(h * 0.1)), fill=D.TEXT, anchor="mm")
+    d.line([(w * 0.35, y(0.02)), (w * 0.5, y(0.18)), (w * 0.65, y(0.02))], fill=D.DARK, width=4)
+    d.text((w * 0.5, y(0.95)), "视频", font=D.font(int(th * 0.1)), fill=D.TEXT, anchor="mm")
     return img
 
 
@@ -419,7 +426,7 @@ def wait_plate(size):
     w, h = size
     img, d = D.canvas(size)
     D.rounded(d, (0, 0, w - 1, h - 1), 20, (200, 200, 205), outline=(150, 150, 155), width=3)
-    d.text((w / 2, 26), "下次视频", font=D.font(24), fill=D.WHITE, anchor="mm")
+    d.text((w / 2, 20), "下次视频", font=D.font(22), fill=D.WHITE, anchor="mm")
     return img
 
 
