@@ -690,6 +690,7 @@ void ScenarioLayer::actionEndReplace() {
 }
 
 void ScenarioLayer::restartWith(const std::string& file) {
+    endRouted = false;  // a new story, with an end of its own
     pages.clear();
     contentLayer->removeAllChildren();
     shownFace.clear();
