@@ -256,6 +256,10 @@ std::string ScenarioLayer::showCharacter(const Config::ScenarioData& page) {
         }
     } else if (!boy && !remove) {
         addCharaPicture(page.chara);
+        if (page.chara == "friendly_max") {
+            audioManager->playSound("se/08lesson_s_success.mp3");
+            addConfetti(contentLayer, eng::Vec2(visibleSize.width / 2, visibleSize.height / 2));
+        }
     }
 
     if (page.bg != "black") {
@@ -273,10 +277,6 @@ void ScenarioLayer::addCharaPicture(const std::string& chara) {
         picture->setPosition(visibleSize.width / 2, visibleSize.height / 2);
         picture->setName(kPictureName);
         contentLayer->addChild(picture, kTagScenarioChara, kTagScenarioChara);
-    }
-    if (chara == "friendly_max") {
-        audioManager->playSound("se/08lesson_s_success.mp3");
-        addConfetti(contentLayer, eng::Vec2(visibleSize.width / 2, visibleSize.height / 2));
     }
 }
 
@@ -690,6 +690,7 @@ void ScenarioLayer::actionEndReplace() {
 }
 
 void ScenarioLayer::restartWith(const std::string& file) {
+    endRouted = false;  // a new story, with an end of its own
     pages.clear();
     contentLayer->removeAllChildren();
     shownFace.clear();

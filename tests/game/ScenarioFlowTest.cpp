@@ -433,6 +433,27 @@ TEST_F(ScenarioFlowTest, LastStoryReplacesThePageAndMarksTheStory) {
     EXPECT_TRUE(hostLayer->getChildByTag(Config::kTagFadeWhite));
 }
 
+TEST_F(ScenarioFlowTest, AnEndingWithoutPagesAfterAnEndedStoryStillRoutes) {
+    finishTutorial();
+    eng::Layer* album = eng::Layer::create();
+    album->setName(ScenarioLayer::kHostAlbumSmall);
+    scene->addChild(album);
+    ScenarioLayer* player = addPlayer(album);
+    player->setScenario(story("p.plist", 1), 0, false);
+    player->showScenario();
+    nextPage();
+    ASSERT_TRUE(data()->getReloadFlg());
+
+    // The ending's file missing: its empty story ends at once, under the dim layer.
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string assets = files.getAssetRoot();
+    files.setAssetRoot(harness.writableDir());
+    player->showEnding();
+    harness.stepSeconds(2.5);
+    files.setAssetRoot(assets);
+    EXPECT_TRUE(player->getChildByTag(Config::kTagSmallLayerSub));
+}
+
 // --- Shots ---------------------------------------------------------------------------------------
 
 TEST_F(ScenarioFlowTest, ShotsOfABoyPageAPicturePageAndTheGiftGauge) {

@@ -301,6 +301,19 @@ TEST_F(ScenarioLayerTest, FriendlyMaxPlaysTheSoundAndConfetti) {
     EXPECT_TRUE(shows(picture(player), "img/friendly_max.png"));
     EXPECT_EQ(soundsPlayed("se/08lesson_s_success.mp3"), 1u);
     EXPECT_TRUE(content(player)->getChildByTag(ScenarioLayer::kTagParticle));
+    hostLayer->removeChild(player);
+
+    // In place of a boy on screen it is a plain picture: no sound, no confetti.
+    harness.audio()->clear();
+    player = addPlayer();
+    player->setScenario(writePages("max2.plist", {page("face1", 1), page("friendly_max", 0)}), -1,
+                        false);
+    player->showScenario();
+    player->showScenario();
+    EXPECT_FALSE(boy(player));
+    EXPECT_TRUE(shows(picture(player), "img/friendly_max.png"));
+    EXPECT_EQ(soundsPlayed("se/08lesson_s_success.mp3"), 0u);
+    EXPECT_FALSE(content(player)->getChildByTag(ScenarioLayer::kTagParticle));
 }
 
 TEST_F(ScenarioLayerTest, BackgroundsMusicAndChoicePages) {
