@@ -169,14 +169,8 @@ void ScenarioLayer::showScenario() {
 void ScenarioLayer::showPage(const Config::ScenarioData& page) {
     showBackground(page.bg);
 
-    eng::Layer* talkLayer = TalkWindow::addLayer(contentLayer);
-    eng::Sprite* frame = eng::Sprite::create(TalkWindow::kFrameStory);
-    if (frame)
-        frame->setPosition(visibleSize.width / 2, 250);
-    TalkWindow::addFrame(talkLayer, frame);
-
     const std::string speaker = showCharacter(page);
-    TalkWindow::addSpeaker(frame, speaker);
+    eng::Sprite* frame = TalkWindow::addStoryWindow(contentLayer, speaker);
 
     if (!page.words.empty()) {
         // The player's own name goes in last, so no replacement can change it.

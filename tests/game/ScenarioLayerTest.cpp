@@ -328,6 +328,19 @@ TEST_F(ScenarioLayerTest, BackgroundsMusicAndChoicePages) {
     EXPECT_EQ(TalkWindow::findFrame(content(player))->getChildrenCount(), 1u);  // the name only
 }
 
+TEST_F(ScenarioLayerTest, SetScenarioAppendsAndTheLastContinueFlagWins) {
+    ScenarioLayer* player = addPlayer();
+    player->setScenario(writePages("a.plist", {key("words", "a1"), key("words", "a2")}), -1, true);
+    player->setScenario(writePages("b.plist", {key("words", "b1")}), 2, false);
+    ASSERT_EQ(player->getPages().size(), 3u);
+    EXPECT_EQ(player->getPages()[0].words, "a1");
+    EXPECT_EQ(player->getPages()[0].charaNumber, 0);
+    EXPECT_EQ(player->getPages()[2].words, "b1");
+    EXPECT_EQ(player->getPages()[2].charaNumber, 3);
+    EXPECT_FALSE(player->isContinueToAction());
+    EXPECT_TRUE(content(player)->getChildByTag(ScenarioLayer::kTagSkipMenu)->isVisible());
+}
+
 // --- Taps, skip, flash ---------------------------------------------------------------------------
 
 TEST_F(ScenarioLayerTest, TapsCompleteTypingThenAdvanceOnce) {
