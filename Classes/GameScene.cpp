@@ -6,6 +6,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "LessonLayer.h"
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
@@ -116,6 +117,8 @@ bool GameScene::init() {
         return false;
     eng::Random::seedC(static_cast<unsigned>(eng::Clock::now()));
 
+    // Music paused for a stamina video comes back with the home scene its reward builds.
+    audioManager->resumeBgm();
     if (dataManager->getLessonFlg() && dataManager->getLessonNum() > 0)
         showLessonWindow();
     else
@@ -150,13 +153,13 @@ bool GameScene::init() {
         dataManager->getTutorialState() > kTutorialDone) {
         const Config::GameItem item = LoginBonus::getInstance()->addItem();
         dataManager->save();
-        // The popup opens with its item window (SmallLayer::showGetItemWindow).
-        ENG_LOG_DEBUG("home: login bonus item %d granted", static_cast<int>(item));
-        screenMissing("the item window");
+        if (SmallLayer* popup = addPopup())
+            popup->showGetItemWindow(item);
     }
     if (dataManager->getMovieGiveFlg()) {
         dataManager->setMovieGiveFlg(false);
-        screenMissing("the video reward window");
+        if (SmallLayer* popup = addPopup())
+            popup->showGetMovieItemWindow();
     }
 
     scheduleUpdate();
@@ -191,7 +194,8 @@ void GameScene::update(float dt) {
     }
     if (dataManager->getSnsItemTimeFlg()) {
         dataManager->setSnsItemTimeFlg(false);
-        screenMissing("the video reward window");
+        if (SmallLayer* popup = addPopup())
+            popup->showGetMovieItemWindow();
     }
     if (dataManager->getCostumeChangeFlg()) {
         dataManager->setCostumeChangeFlg(false);
@@ -305,10 +309,13 @@ void GameScene::QuibADOK(eng::EventCustom*) {
 // --- Opening the other screens -------------------------------------------------------------------
 
 void GameScene::showLessonWindow() {
-    if (dataManager->getLessonNum() > 0)
-        screenMissing("the lesson screen");  // LessonLayer::create at Config::kTagLessonLayer
-    else
-        screenMissing("the stamina offer");  // SmallLayer::showMovieWindow
+    if (dataManager->getLessonNum() > 0) {
+        LessonLayer* lesson = LessonLayer::create();
+        lesson->setPosition(0, 0);
+        addChild(lesson, Config::kTagLessonLayer, Config::kTagLessonLayer);
+    } else if (SmallLayer* popup = addPopup()) {
+        popup->showMovieWindow();
+    }
 }
 
 void GameScene::showAlbumWindow() {

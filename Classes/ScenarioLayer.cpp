@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ActionLayer.h"
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "DummyScene.h"
@@ -425,8 +426,8 @@ void ScenarioLayer::endScenario() {
 
     if (hostNamed(kHostMovieSmall)) {
         tapEnabled = false;
-        // The popup turns into the stamina window (SmallLayer::showMovieWindow on the host).
-        ENG_LOG_DEBUG("ScenarioLayer: no stamina window to show");
+        if (auto* popup = dynamic_cast<SmallLayer*>(owner))
+            popup->showMovieWindow();
         if (eng::Node* window = owner->getChildByName("MovieWaku"))
             window->setPosition(window->getPosition() + visibleOrigin);
         return;
@@ -434,8 +435,8 @@ void ScenarioLayer::endScenario() {
 
     if (continueToAction) {
         runAction(eng::CallFunc::create([] {
-            // Fades (1 s through light grey) to ActionLayer::createScene.
-            ENG_LOG_DEBUG("ScenarioLayer: no stage scene to start");
+            eng::Director::getInstance()->replaceSceneWithFade(1.0f, ActionLayer::createScene(),
+                                                               eng::Color3B(200, 200, 200));
         }));
         return;
     }
@@ -447,19 +448,16 @@ void ScenarioLayer::endScenario() {
             popup->setPosition(visibleOrigin);
             addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
             if (!actionCleared) {
-                // SmallLayer::showActionNotClearWindow on the popup.
-                ENG_LOG_DEBUG("ScenarioLayer: no stage result window to show");
+                popup->showActionNotClearWindow();
             } else if (!lastStoryShown) {
-                // SmallLayer::showActionClearWindow on the popup.
-                ENG_LOG_DEBUG("ScenarioLayer: no stage result window to show");
+                popup->showActionClearWindow();
             } else if (dataManager->getCharaData().friendly == kLastLevel &&
                        dataManager->isAllClear()) {
                 removeChildByTag(Config::kTagSmallLayerSub);
                 showEnding();
             } else {
                 actionEndReplace();
-                // SmallLayer::showActionClearWindow on the popup, shown during the fade home.
-                ENG_LOG_DEBUG("ScenarioLayer: no stage result window to show");
+                popup->showActionClearWindow();  // shown during the fade home
             }
         } else if (hostNamed(kHostShop) && !friendlyShown) {
             friendlyShown = true;
@@ -682,8 +680,8 @@ void ScenarioLayer::friendlyAction() {
 
 void ScenarioLayer::actionEndReplace() {
     if (hostNamed(kHostAction)) {
-        // Back home through the stage (ActionLayer::replaceGameScene on the host).
-        ENG_LOG_DEBUG("ScenarioLayer: no stage to leave");
+        if (auto* stage = dynamic_cast<ActionLayer*>(host()))
+            stage->replaceGameScene();
         return;
     }
     runAction(eng::RemoveSelf::create());

@@ -1,16 +1,90 @@
 #include "SmallLayer.h"
 
+#include <algorithm>
 #include <new>
 
 #include "AudioManager.h"
 #include "Config.h"
+#include "DataManager.h"
+#include "MainCharaSprite.h"
+#include "Quibmanager.h"
+#include "ScenarioLayer.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
+#include "engine/Log.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
 constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr float kBodyTextWidth = 500;
+
+constexpr const char* kOpenSound = "se/01button_opan.mp3";
+constexpr const char* kCloseSound = "se/02button_close.mp3";
+constexpr const char* kEnterSound = "se/03button_enter.mp3";
+
+// The windows: frame height and title.
+struct WindowLook {
+    float height;
+    const char* title;
+};
+constexpr WindowLook kMovieWindow{540, "体力回复"};
+constexpr WindowLook kReviewWindow{550, "评价"};
+constexpr WindowLook kGetItemWindow{510, "登录奖励"};
+constexpr WindowLook kGetMovieItemWindow{480, "奖励"};
+constexpr WindowLook kActionDescWindow{800, "游戏玩法"};
+constexpr WindowLook kActionClearWindow{700, "升级"};
+constexpr float kActionClearPlainHeight = 660;  // no costume added
+constexpr WindowLook kActionNotClearWindow{570, "过关的诀窍"};
+constexpr WindowLook kNewCharaWindow{700, "角色解放"};
+
+// The video-reward notice by reward kind (the item itself was granted before).
+struct MovieReward {
+    int kind;
+    const char* picture;
+    const char* text;  // null: the coin amount and "星之币入手。"
+    float height;
+};
+constexpr MovieReward kMovieRewards[] = {
+    {2, "img/item02_b.png", "得到了道具。", 480},
+    {3, "img/pop_coin.png", nullptr, 540},
+    {4, "img/item01_b.png", "得到了道具。", 480},
+    {5, "img/item03_b.png", "得到了道具。", 480},
+};
+
+// A picture centred at x 280, `top` below the frame's top edge.
+eng::Sprite* addPictureUnderTop(eng::Node* frame, const std::string& file, float top) {
+    eng::Sprite* picture = eng::Sprite::create(file);
+    if (!picture)
+        return nullptr;
+    const eng::Size& size = frame->getContentSize();
+    picture->setPosition(size.width / 2, size.height - picture->getContentSize().height / 2 - top);
+    frame->addChild(picture);
+    return picture;
+}
+
+// The lowest of the nodes a button hangs under (the text, or the picture when there is none).
+const eng::Node* lowest(const eng::Node* text, const eng::Node* picture) {
+    return text ? text : picture;
+}
+
+// The result windows hand back to the scenario player their popup sits on.
+ScenarioLayer* scenarioPlayer(eng::Node* parent) {
+    auto* player = dynamic_cast<ScenarioLayer*>(parent);
+    if (!player)
+        ENG_LOG_WARN("result window: its popup is not on a scenario player");
+    return player;
+}
+
+void actionEndReplace(eng::Node* parent) {
+    if (ScenarioLayer* player = scenarioPlayer(parent))
+        player->actionEndReplace();
+}
+
+void showLastStory(eng::Node* parent) {
+    if (ScenarioLayer* player = scenarioPlayer(parent))
+        player->showLastStory();
+}
 
 // Tagged nodes sit at their tag as z-order; untagged ones at 0.
 void addTagged(eng::Node* parent, eng::Node* child, int tag) {
@@ -145,4 +219,261 @@ void SmallLayer::placeButtonUnder(eng::Node* button, const eng::Node* above, flo
     eng::Rect box = above->getBoundingBox();
     button->setAnchorPoint(eng::Vec2(0.5f, 1.f));
     button->setPosition(box.getMidX(), box.getMinY() - gap);
+}
+
+// --- The windows ---------------------------------------------------------------------------------
+
+eng::Scale9Sprite* SmallLayer::addWindowFrame(float height, const std::string& title) {
+    eng::Scale9Sprite* frame = createFrame(height);
+    if (!frame)
+        return nullptr;
+    addChild(frame);
+    addTitle(addTitlePlate(this, frame), title);
+    return frame;
+}
+
+void SmallLayer::closeAt(int tag) {
+    if (getParent() && getTag() == tag)
+        removeFromParent();
+}
+
+void SmallLayer::replaceOnParent(void (SmallLayer::*open)()) {
+    eng::Node* player = getParent();
+    if (!player)
+        return;
+    retain();  // this button's popup goes with the removal; the callback still runs on it
+    removeFromParent();
+    SmallLayer* next = SmallLayer::create();
+    if (next) {
+        next->setPosition(eng::Director::getInstance()->getVisibleOrigin());
+        player->addChild(next, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
+        (next->*open)();
+    }
+    autorelease();
+}
+
+void SmallLayer::showMovieWindow() {
+    const float height = kMovieWindow.height;
+    eng::Scale9Sprite* frame = createFrame(height);
+    if (!frame)
+        return;
+    frame->setName("MovieWaku");
+    addChild(frame, kTagMovieFrame, kTagMovieFrame);
+    addTitle(addTitlePlate(frame, frame, kTagMoviePlate), kMovieWindow.title, kTagMovieTitle);
+
+    eng::Sprite* picture = eng::Sprite::create("img/pop_movie.png");
+    if (picture) {
+        picture->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+        picture->setPosition(kFrameWidth / 2, height - 20);
+        frame->addChild(picture);
+    }
+    eng::Label* text = addBodyText(frame, picture, "将电视（短视频）看完，\n弟弟的体力就能回满！");
+    eng::MenuItemSprite* decline =
+        createButton("img/b_bad.png", kCloseSound, [this](eng::MenuItem*) {
+            DataManager::getInstance()->setReloadFlg(true);
+            AudioManager::getInstance()->resumeBgm();  // paused by an accept before
+            closeAt(Config::kTagSmallLayer);
+        });
+    eng::MenuItemSprite* accept =
+        createButton("img/b_good.png", kEnterSound, [this](eng::MenuItem* sender) {
+            sender->setEnabled(false);
+            AudioManager::getInstance()->pauseBgm();
+            Quibmanager::getInstance()->QuibManagerCallJni("recoverymovie");
+            closeAt(Config::kTagSmallLayer);
+        });
+    placeButtonPair(decline, accept, text);
+    addButtonMenu(frame, {decline, accept});
+}
+
+void SmallLayer::showReviewWindow() {
+    const float height = kReviewWindow.height;
+    eng::Scale9Sprite* frame = addWindowFrame(height, kReviewWindow.title);
+    if (!frame)
+        return;
+    eng::Sprite* picture = nullptr;
+    for (const char* file : {"img/pop_review.png", "img/pop_krkr.png"}) {
+        eng::Sprite* layer = eng::Sprite::create(file);
+        if (!layer)
+            continue;
+        layer->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+        layer->setPosition(kFrameWidth / 2, height - 30);
+        frame->addChild(layer);
+        if (!picture)
+            picture = layer;
+    }
+    eng::Label* text = addBodyText(
+        frame, picture, "非常感谢您的支持！\n如果可以的话，请对我们这款游戏进行评价吧！");
+    // One press hands back; the other button goes dead with it.
+    eng::MenuItemSprite* decline =
+        createButton("img/b_bad.png", kCloseSound, [this](eng::MenuItem* sender) {
+            static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
+            actionEndReplace(getParent());
+        });
+    eng::MenuItemSprite* accept =
+        createButton("img/b_good.png", kOpenSound, [this](eng::MenuItem* sender) {
+            static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
+            DataManager* data = DataManager::getInstance();
+            data->setReviewFlg(1);
+            data->save();
+            actionEndReplace(getParent());
+        });
+    placeButtonPair(decline, accept, text);
+    addButtonMenu(frame, {decline, accept});
+}
+
+void SmallLayer::showGetItemWindow(Config::GameItem item) {
+    eng::Scale9Sprite* frame = addWindowFrame(kGetItemWindow.height, kGetItemWindow.title);
+    if (!frame)
+        return;
+    eng::Sprite* picture =
+        addPictureUnderTop(frame, eng::format("img/item%02d_b.png", item + 1), 30);
+    if (eng::Sprite* shine = eng::Sprite::create("img/pop_krkr.png"); shine && picture) {
+        shine->setPosition(picture->getPositionX(), picture->getPositionY() - 15);
+        frame->addChild(shine);
+    }
+    eng::Label* text = addBodyText(frame, picture, "登录奖励！\n得到了道具。");
+    // Two notices can share tag 64 on the home scene: each closes its own popup.
+    eng::MenuItemSprite* receive =
+        createButton("img/b_receive.png", kOpenSound,
+                     [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
+    placeButtonUnder(receive, lowest(text, picture));
+    addButtonMenu(frame, {receive});
+}
+
+void SmallLayer::showGetMovieItemWindow() {
+    DataManager* data = DataManager::getInstance();
+    const int kind = data->getAdMovieItemFlg();
+    const MovieReward* reward = nullptr;
+    for (const MovieReward& row : kMovieRewards) {
+        if (row.kind == kind)
+            reward = &row;
+    }
+    if (!reward)
+        ENG_LOG_WARN("video reward of unknown kind %d", kind);
+    const float height = reward ? reward->height : kGetMovieItemWindow.height;
+    eng::Scale9Sprite* frame = addWindowFrame(height, kGetMovieItemWindow.title);
+    if (!frame)
+        return;
+    eng::Sprite* picture = nullptr;
+    eng::Label* text = nullptr;
+    if (reward) {
+        picture = addPictureUnderTop(frame, reward->picture, 30);
+        text = addBodyText(frame, picture,
+                           reward->text ? std::string(reward->text)
+                                        : std::to_string(data->getAdMovieNum()) + "星之币入手。");
+    }
+    eng::MenuItemSprite* ok = createButton(
+        "img/b_ok.png", kOpenSound, [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
+    if (const eng::Node* above = lowest(text, picture)) {
+        placeButtonUnder(ok, above, 15);
+    } else if (ok) {  // nothing to show: the button alone in the middle
+        ok->setPosition(kFrameWidth / 2, height / 2);
+    }
+    addButtonMenu(frame, {ok});
+}
+
+void SmallLayer::showActionDescWindow() {
+    const float height = kActionDescWindow.height;
+    eng::Scale9Sprite* frame = addWindowFrame(height, kActionDescWindow.title);
+    if (!frame)
+        return;
+    eng::Sprite* howto = addPictureUnderTop(frame, "img/howto.png", 30);
+    if (eng::Sprite* tips = eng::Sprite::create("img/howto_tips01.png"); tips && howto) {
+        float howtoBottom = howto->getBoundingBox().getMinY();
+        tips->setPosition(kFrameWidth / 2, howtoBottom - tips->getContentSize().height / 2 + 16);
+        frame->addChild(tips);
+    }
+    eng::MenuItemSprite* close =
+        createButton("img/b_close.png", kCloseSound,
+                     [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayerSub); });
+    if (close)
+        close->setPosition(kFrameWidth - close->getContentSize().width / 2, height);
+    addButtonMenu(frame, {close});
+}
+
+void SmallLayer::showActionClearWindow() {
+    DataManager* data = DataManager::getInstance();
+    Config::CharaData record = data->getCharaData();
+    const bool costumeAdded = record.friendly >= 2 && record.friendly <= 4;
+    if (costumeAdded) {
+        // The record may hold any number: dress him only in a costume that exists.
+        record.nowCostume = std::clamp(record.getCostume, 0, 3);
+        data->charaDataUpdate(record);
+    }
+    const float height = costumeAdded ? kActionClearWindow.height : kActionClearPlainHeight;
+    eng::Scale9Sprite* frame = addWindowFrame(height, kActionClearWindow.title);
+    if (!frame)
+        return;
+    MainCharaSprite* boy = MainCharaSprite::create(4);
+    if (boy) {
+        boy->setPosition(kFrameWidth / 2, height - boy->getContentSize().height / 2 - 40);
+        frame->addChild(boy);
+    } else {
+        ENG_LOG_WARN("level-up window: the boy's picture is missing");
+    }
+    eng::Label* text = addBodyText(
+        frame, boy, costumeAdded ? "亲密度等级提升了！\n追加了新的服装。" : "亲密度等级提升了！");
+    eng::MenuItemSprite* ok =
+        createButton("img/b_ok.png", kOpenSound, [this, record](eng::MenuItem* sender) {
+            sender->setEnabled(false);  // the next window or the return home starts once
+            DataManager* data = DataManager::getInstance();
+            if (record.friendly == 5) {
+                eng::Node* player = getParent();
+                retain();  // the callback still runs on this popup
+                removeFromParent();
+                showLastStory(player);
+                autorelease();
+            } else if (record.friendly == 2 && data->getReviewFlg() == 0) {
+                replaceOnParent(&SmallLayer::showReviewWindow);
+            } else if (record.friendly == 3 && !data->nextCharaOK()) {
+                replaceOnParent(&SmallLayer::showNewCharaWindow);
+            } else {
+                actionEndReplace(getParent());
+            }
+        });
+    placeButtonUnder(ok, lowest(text, boy));
+    addButtonMenu(frame, {ok});
+}
+
+void SmallLayer::showActionNotClearWindow() {
+    eng::Scale9Sprite* frame =
+        addWindowFrame(kActionNotClearWindow.height, kActionNotClearWindow.title);
+    if (!frame)
+        return;
+    eng::Sprite* picture = addPictureUnderTop(frame, "img/howto_tips02.png", 40);
+    eng::MenuItemSprite* ok =
+        createButton("img/b_ok.png", kOpenSound, [this](eng::MenuItem* sender) {
+            sender->setEnabled(false);
+            actionEndReplace(getParent());
+        });
+    placeButtonUnder(ok, picture);
+    addButtonMenu(frame, {ok});
+}
+
+void SmallLayer::showNewCharaWindow() {
+    eng::Scale9Sprite* frame = addWindowFrame(kNewCharaWindow.height, kNewCharaWindow.title);
+    if (!frame)
+        return;
+    DataManager* data = DataManager::getInstance();
+    const int next = data->nextChara();
+    eng::Sprite* picture =
+        addPictureUnderTop(frame, eng::format("img/mini_chara%02d_5.png", next + 1), 40);
+    const std::string words =
+        "「" + data->getCharaData(next).name + "」解放了。\n可以在相册变更角色。";
+    eng::Label* text =
+        eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), words, eng::TextHAlignment::Left);
+    if (text) {
+        text->setColor(COLOR_TEXT);
+        text->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+        float top = picture ? picture->getBoundingBox().getMinY() - 20 : kNewCharaWindow.height / 2;
+        text->setPosition(kFrameWidth / 2, top);
+        frame->addChild(text);
+    }
+    eng::MenuItemSprite* ok =
+        createButton("img/b_ok.png", kCloseSound, [this](eng::MenuItem* sender) {
+            sender->setEnabled(false);
+            actionEndReplace(getParent());
+        });
+    placeButtonUnder(ok, lowest(text, picture));
+    addButtonMenu(frame, {ok});
 }

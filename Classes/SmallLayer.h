@@ -9,13 +9,18 @@
 //
 // The window frame is built step by step with the static helpers below, one per step, in
 // popup coordinates (origin at the visible origin). A helper whose picture or font can't be
-// loaded yields null, and the placing helpers pass over null nodes. Main thread only.
+// loaded yields null, and the placing helpers pass over null nodes.
+//
+// The window operations draw one window into a popup that is already placed and added to its
+// parent. Notice and offer windows close their own popup; the stage's result windows hand back
+// to the scenario player that is their popup's parent. Main thread only.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Config.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -26,6 +31,26 @@ class SmallLayer : public eng::LayerColor {
 public:
     static SmallLayer* create();
     bool init() override;
+
+    // --- The windows ----------------------------------------------------------------------------
+    static constexpr int kTagMovieFrame = 82;  // the stamina offer's frame, named "MovieWaku"
+    static constexpr int kTagMoviePlate = 83;
+    static constexpr int kTagMovieTitle = 84;
+
+    // Stamina-refill video offer (home scene at 64, or inside the lesson run's "MovieSmall").
+    void showMovieWindow();
+    // Review request, after a level-2 clear (scenario player at 65).
+    void showReviewWindow();
+    // Login-bonus notice of the granted `item` (home scene at 64).
+    void showGetItemWindow(Config::GameItem item);
+    // Video-reward notice of the reward kind DataManager holds (home scene at 64).
+    void showGetMovieItemWindow();
+    // The stage's how-to (stage layer at 65).
+    void showActionDescWindow();
+    // Stage result windows (scenario player at 65): level up, not cleared, new boy unlocked.
+    void showActionClearWindow();
+    void showActionNotClearWindow();
+    void showNewCharaWindow();
 
     // --- The window frame -----------------------------------------------------------------------
     static constexpr float kFrameWidth = 560;
@@ -55,4 +80,12 @@ public:
 
 private:
     SmallLayer() = default;
+
+    // The frame of a window of `height` with its plate and title, all children of this popup.
+    eng::Scale9Sprite* addWindowFrame(float height, const std::string& title);
+    // Removes this popup when it sits at `tag` on its parent (a popup elsewhere stays).
+    void closeAt(int tag);
+    // Removes this popup from its parent, the scenario player, and opens `open` in a new popup
+    // at the visible origin at tag 65 there.
+    void replaceOnParent(void (SmallLayer::*open)());
 };

@@ -111,6 +111,10 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
             out.java = false;
             continue;
         }
+        if (arg == "--level-up") {
+            out.levelUp = true;
+            continue;
+        }
         if (arg != "--seconds" && arg != "--assets" && arg != "--writable" && arg != "--frames" &&
             arg != "--shots" && arg != "--shot-every" && arg != "--story")
             return "unknown option: " + arg;

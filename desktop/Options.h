@@ -13,6 +13,8 @@
 //                      frame, then one every --shot-every S seconds of game time (default 1)
 //   --story FILE       after the start-up, play the scenario file FILE (an asset path such as
 //                      scenario/opening.plist) in a scenario player scene
+//   --level-up         after the start-up, raise the boy one friendship level and play the
+//                      level-up chain: level story, talk, stage, result, home
 //   SORVEL_LOG         lowest level written to stderr: debug, info (default), warn, error
 #pragma once
 
@@ -40,6 +42,7 @@ struct Options {
     std::string shotsDir;  // empty: no shots
     double shotEvery = 1.0;
     std::string story;  // empty: the game as it starts
+    bool levelUp = false;
 };
 
 // Reads the options and the environment, checks the directories and creates the writable one.

@@ -1,5 +1,6 @@
 #include "Story.h"
 
+#include "DataManager.h"
 #include "ScenarioLayer.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -34,6 +35,18 @@ void playStory(const std::string& file, bool autoTap) {
             kAutoTapEvery, "storyAutoTap");
     }
     director->replaceScene(scene);
+}
+
+void playLevelUp() {
+    DataManager* data = DataManager::getInstance();
+    data->load();
+    Config::CharaData record = data->getCharaData();
+    record.friendly += 1;
+    record.friendlyPer = 0;
+    data->charaDataUpdate(record);
+    data->setLvUpFlg(true);
+    ENG_LOG_INFO("level-up: boy %d to level %d", data->getMainChara(), record.friendly);
+    eng::Director::getInstance()->replaceScene(ScenarioLayer::createScene(true));
 }
 
 }  // namespace desktop

@@ -13,4 +13,9 @@ namespace desktop {
 // the file exists.
 void playStory(const std::string& file, bool autoTap);
 
+// Loads the save data, raises the boy one friendship level and replaces the running scene by
+// his level story, from which the level-up chain runs to the stage and home (played by taps in
+// the window).
+void playLevelUp();
+
 }  // namespace desktop

@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
     eng::Application* app = desktop::launchGame();
     if (!options.story.empty())
         desktop::playStory(options.story, options.headless);
+    else if (options.levelUp)
+        desktop::playLevelUp();
     window->onShown = [app](bool shown) {
         if (!app)
             return;

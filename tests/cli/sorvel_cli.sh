@@ -70,6 +70,8 @@ check "story plays a scenario file" 0 "story: scenario/opening.plist" -- \
 check "story of a missing file" 2 "--story" -- \
     --headless --seconds 0 --no-java --story scenario/none.plist --writable "$tmp/w1"
 check "story without a value" 2 "--story" -- --headless --story
+check "level-up plays the level story" 0 "level-up: boy 0 to level 1" -- \
+    --headless --seconds 2 --no-java --level-up --writable "$tmp/w3"
 
 check "log setting unknown" 2 "SORVEL_LOG" SORVEL_LOG=bogus -- --headless --seconds 0 "${A[@]}"
 check "log setting known" 0 "" SORVEL_LOG=warn -- --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"

@@ -249,9 +249,9 @@ TEST_F(GameSceneTest, TwoHomeScenesHoldOneAdokListenerThatDiesWithItsScene) {
 
     // The notice flag rises about a second later and the frame loop takes it.
     harness.stepFrames(29);
-    EXPECT_FALSE(harness.logged("the video reward window is not there yet"));
+    EXPECT_EQ(home()->getChildByTag(Config::kTagSmallLayer), nullptr);
     harness.stepFrames(2);
-    EXPECT_TRUE(harness.logged("the video reward window is not there yet"));
+    EXPECT_NE(home()->getChildByTag(Config::kTagSmallLayer), nullptr);  // the reward notice
     EXPECT_FALSE(data()->getSnsItemTimeFlg());
 
     // With no home scene left nothing answers, and nothing calls a scene that is gone.
@@ -342,7 +342,7 @@ TEST_F(GameSceneTest, LessonButtonStoresTheRecordAfterTheTutorialAndAdvancesItDu
     openHome();
     harness.clearLog();
     harness.tap(worldCentre(harness.find(kLessonBtn)));
-    EXPECT_TRUE(harness.logged("the lesson screen is not there yet"));
+    EXPECT_TRUE(harness.find("/*/" + std::to_string(Config::kTagLessonLayer)));
     EXPECT_FALSE(harness.logged("the tutorial is not there yet"));
     EXPECT_TRUE(data()->getCharaDataGet()) << "the record was stored";
 }

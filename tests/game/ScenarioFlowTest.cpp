@@ -147,11 +147,11 @@ TEST_F(ScenarioFlowTest, LevelStoryEndBouncesToTheTalkBeforeTheStage) {
     begin3.erase(begin3.begin());  // the first page is on screen
     EXPECT_EQ(pagesOf(talk->getPages()), begin3);
 
-    // Its end starts the stage, which is another screen.
+    // Its end fades to the stage.
     harness.stepSeconds(1);
     pressSkip(talk);
     harness.stepFrames(1);
-    EXPECT_TRUE(harness.logged("no stage scene to start"));
+    EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
 }
 
 // --- After the stage -----------------------------------------------------------------------------

@@ -61,7 +61,7 @@ TABLE = [
     row("img/header.png", (600, 80), "bar", ("pink", "header")),
     row("img/footer.png", (600, 110), "bar", ("pink", "footer")),
     row("img/base01.png", (600, 200), "bar", ("pink", "footer")),
-    row("img/lesson_base01.png", (560, 500), "panel", "pink"),
+    row("img/lesson_base01.png", (560, 500), "panel", ("pink", True)),
     row("img/lesson_base02.png", (580, 240), "panel", ("pink", True)),
     row("img/profile_base.png", (320, 340), "panel", "orange"),
     row("img/window_waku.png", (180, 180), "window_frame", 60),

@@ -1,0 +1,137 @@
+// The popup windows as the home scene opens them: the login bonus and the video reward in one
+// start, the stamina offer from the lesson button's way in, and the music a stamina video paused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AudioManager.h"
+#include "AudioRecorder.h"
+#include "Config.h"
+#include "DataManager.h"
+#include "GameScene.h"
+#include "Harness.h"
+#include "SmallLayer.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+
+namespace {
+
+using Kind = testkit::AudioCall::Kind;
+
+eng::Vec2 worldCentre(const eng::Node* node) {
+    eng::Rect box = node->getBoundingBox();
+    return node->getParent()->getNodeToWorldTransform().apply(
+        eng::Vec2(box.getMidX(), box.getMidY()));
+}
+
+class HomePopupsTest : public ::testing::Test {
+protected:
+    HomePopupsTest() {
+        data()->setTutorialState(35);
+        data()->setOpFlg(1);
+        data()->setMainChara(0);
+        data()->setLastLoginBonusTime(DataManager::today());  // taken today
+    }
+    static DataManager* data() { return DataManager::getInstance(); }
+
+    GameScene* openHome() {
+        eng::Director::getInstance()->runWithScene(GameScene::createScene());
+        harness.stepFrames(1);
+        return home();
+    }
+    GameScene* home() const {
+        for (eng::Node* child : harness.scene()->getChildren()) {
+            if (auto* found = dynamic_cast<GameScene*>(child))
+                return found;
+        }
+        return nullptr;
+    }
+    // The popups at 64 on the home scene, in the order they were added.
+    std::vector<SmallLayer*> popups() const {
+        std::vector<SmallLayer*> found;
+        for (eng::Node* child : home()->getChildren()) {
+            if (child->getTag() == Config::kTagSmallLayer)
+                found.push_back(dynamic_cast<SmallLayer*>(child));
+        }
+        return found;
+    }
+    static eng::Node* onlyButton(const SmallLayer* popup) {
+        for (eng::Node* child : popup->getChildren()) {
+            for (eng::Node* menu : child->getChildren()) {
+                if (dynamic_cast<eng::Menu*>(menu) && !menu->getChildren().empty())
+                    return menu->getChildren()[0];
+            }
+        }
+        return nullptr;
+    }
+
+    testkit::Harness harness;
+};
+
+TEST_F(HomePopupsTest, LoginBonusAndVideoRewardOpenTogetherAndCloseOneByOne) {
+    data()->setLastLoginBonusTime(0);  // a new day
+    data()->setMovieGiveFlg(true);
+    data()->setAdMovieItemFlg(5);
+    openHome();
+    EXPECT_FALSE(data()->getMovieGiveFlg());
+    std::vector<SmallLayer*> open = popups();
+    ASSERT_EQ(open.size(), 2u);
+    SmallLayer* bonus = open[0];
+    SmallLayer* reward = open[1];
+    EXPECT_EQ(bonus->getPosition(), eng::Vec2(0, 0));
+
+    // The reward notice lies above: its OK closes it, and only it.
+    harness.tap(worldCentre(onlyButton(reward)));
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0], bonus);
+    harness.tap(worldCentre(onlyButton(bonus)));
+    EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(HomePopupsTest, NoStaminaOpensTheOfferAndDeclineReloadsOnTheNextFrame) {
+    while (data()->useLessonNum()) {
+    }
+    GameScene* first = openHome();
+    first->showLessonWindow();
+    std::vector<SmallLayer*> open = popups();
+    ASSERT_EQ(open.size(), 1u);
+    eng::Node* frame = open[0]->getChildByName("MovieWaku");
+    ASSERT_TRUE(frame);
+    eng::Node* decline = nullptr;
+    for (eng::Node* child : frame->getChildren()) {
+        if (dynamic_cast<eng::Menu*>(child))
+            decline = child->getChildren()[0];
+    }
+    ASSERT_TRUE(decline);
+    harness.tap(worldCentre(decline));
+    EXPECT_TRUE(popups().empty());
+    harness.stepFrames(2);
+    EXPECT_NE(home(), first);
+}
+
+TEST_F(HomePopupsTest, MusicPausedForTheStaminaVideoResumesWithTheRewardsHomeScene) {
+    while (data()->useLessonNum()) {
+    }
+    GameScene* first = openHome();
+    ASSERT_EQ(harness.audio()->currentMusic(), "bgm/04main.mp3");
+    first->showLessonWindow();
+    eng::Node* frame = popups()[0]->getChildByName("MovieWaku");
+    eng::Node* accept = nullptr;
+    for (eng::Node* child : frame->getChildren()) {
+        if (dynamic_cast<eng::Menu*>(child))
+            accept = child->getChildren()[1];
+    }
+    harness.tap(worldCentre(accept));
+    EXPECT_TRUE(harness.audio()->isMusicPaused());
+
+    // The video's reward: three stamina and a reload.
+    data()->addLessonNum(3);
+    data()->setReloadFlg(true);
+    harness.stepFrames(2);
+    ASSERT_NE(home(), first);
+    EXPECT_FALSE(harness.audio()->isMusicPaused());
+    EXPECT_EQ(harness.audio()->currentMusic(), "bgm/04main.mp3");
+}
+
+}  // namespace
