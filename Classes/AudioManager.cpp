@@ -1,11 +1,11 @@
 #include "AudioManager.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "DataManager.h"
 #include "engine/Audio.h"
 #include "engine/Settings.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -47,20 +47,25 @@ std::vector<std::string> voiceFiles() {
     std::vector<std::string> files;
     for (int boy = 0; boy < kVoiceBoys; ++boy) {
         for (int clip = 0; clip < kVoiceClips; ++clip) {
-            char name[32];
-            std::snprintf(name, sizeof name, "voice/boy%d_%02d.mp3", boy, clip);
-            files.emplace_back(name);
+            files.push_back(eng::format("voice/boy%d_%02d.mp3", boy, clip));
         }
     }
     return files;
 }
 
+AudioManager* instance = nullptr;
+
 }  // namespace
 
 AudioManager* AudioManager::getInstance() {
-    static AudioManager* instance =
-        new AudioManager(eng::Audio::getInstance(), eng::Settings::getInstance());
+    if (!instance)
+        instance = new AudioManager(eng::Audio::getInstance(), eng::Settings::getInstance());
     return instance;
+}
+
+void AudioManager::destroyInstance() {
+    delete instance;
+    instance = nullptr;
 }
 
 AudioManager::AudioManager(eng::Audio& audio, eng::Settings& settings)

@@ -16,8 +16,11 @@ class Settings;
 
 class AudioManager {
 public:
-    // Created on first use over the engine's audio and settings store; never destroyed.
+    // Created on first use over the engine's audio and settings store. destroyInstance ends it,
+    // so that the next getInstance starts afresh (tests start each case so).
     static AudioManager* getInstance();
+    static void destroyInstance();
+    virtual ~AudioManager() = default;
 
     // --- Preloading (the loading scene) ---------------------------------------------------------
     void preloadBgm(int unused);  // the argument has no effect

@@ -29,6 +29,15 @@ struct CharaData {
     int nowCostume = 0;     // costume worn
 };
 
+// The gains of one lesson (DataManager::getLessonPt).
+struct LessonPt {
+    int condition = 0;     // mood level change
+    int conditionPer = 0;  // mood point change
+    int sing = 0;
+    int dance = 0;
+    int stady = 0;
+};
+
 // One page of a story as a scenario file holds it. The integers have defined defaults; the page
 // reader sets all three on every page it reads.
 struct ScenarioData {
@@ -50,6 +59,12 @@ struct ScenarioData {
 // element that is not a dictionary reads as a page without keys (and is logged).
 std::vector<ScenarioData> readScenarioPages(const std::string& path, int defaultChara);
 
+// The one rule for integers read from the game's files: stores the integer reading of
+// `map[key]` into `field` and answers true. A number beyond 32 bits, a word or a container has
+// none: `field` keeps its value and a warning names `file` and the key. An absent key, or one
+// that holds nothing, changes nothing and answers false quietly.
+bool readInt(const eng::ValueMap& map, const std::string& key, int& field, const std::string& file);
+
 // --- Enums ---------------------------------------------------------------------------------------
 
 // The three usable items; at most 9 of each are owned. The enums hold any int, so a stray value
@@ -66,15 +81,6 @@ enum kTag : int {
     kTagDance = 31,
     kTagDash = 32,
     kTagOuting = 33,
-};
-
-// The gains of one lesson (DataManager::getLessonPt).
-struct LessonPt {
-    int condition = 0;     // mood level change
-    int conditionPer = 0;  // mood point change
-    int sing = 0;
-    int dance = 0;
-    int stady = 0;
 };
 
 // --- Node tags shared by screens (a node's tag is also its z-order) -----------------------------

@@ -1,14 +1,15 @@
 #include "DataManager.h"
 
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Saturate.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -27,59 +28,8 @@ constexpr int kTutorialStateMax = 36;
 constexpr int kCharaCount = 3;
 constexpr int kStoryCount = 11;
 
-// A save file can hold any number: rule arithmetic runs in 64 bits and is brought back into the
-// 32-bit range, so a corrupt value gives a saturated result rather than an overflow.
-int clampInt(long long v) {
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
-std::string formatInt(const char* format, int i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, i);
-    return buf;
-}
-
-// The integer reading of a stored value; false when it holds no integer (a container, a word,
-// a number beyond 32 bits).
-bool readInt(const eng::Value& value, int& out) {
-    switch (value.getType()) {
-        case eng::Value::Type::Integer: {
-            const int64_t v = value.asInt64();
-            if (v < INT_MIN || v > INT_MAX)
-                return false;
-            out = static_cast<int>(v);
-            return true;
-        }
-        case eng::Value::Type::Real: {
-            const double v = std::trunc(value.asDouble());
-            if (!std::isfinite(v) || v < INT_MIN || v > INT_MAX)
-                return false;
-            out = static_cast<int>(v);
-            return true;
-        }
-        case eng::Value::Type::Bool:
-            out = value.asBool() ? 1 : 0;
-            return true;
-        case eng::Value::Type::String: {
-            const std::string s = value.asString();
-            if (s.empty())
-                return false;
-            char* end = nullptr;
-            errno = 0;
-            const long long v = std::strtoll(s.c_str(), &end, 10);
-            if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX)
-                return false;
-            out = static_cast<int>(v);
-            return true;
-        }
-        default:
-            return false;
-    }
-}
+using eng::format;
+using eng::saturateInt;
 
 // The rules that lesson stamina and petting strokes share: a count up to `max` that refills one
 // point every `step` seconds from a due time.
@@ -87,16 +37,16 @@ bool usePoint(int& count, int& due, int max, int step) {
     if (count <= 0)
         return false;
     if (count == max)
-        due = clampInt(static_cast<long long>(eng::Clock::now()) + step);
+        due = saturateInt(static_cast<long long>(eng::Clock::now()) + step);
     --count;
     return true;
 }
 
 void addPoint(int& count, int& due, int n, int max, int step) {
-    count = clampInt(static_cast<long long>(count) + n);
+    count = saturateInt(static_cast<long long>(count) + n);
     if (count < max) {
         // Moving by whole steps keeps the refill on the grid of the first due time.
-        due = clampInt(static_cast<long long>(due) + static_cast<long long>(n) * step);
+        due = saturateInt(static_cast<long long>(due) + static_cast<long long>(n) * step);
     } else if (count > max) {
         count = max;
     }
@@ -106,9 +56,7 @@ std::string restTime(int count, int due, int max) {
     const long long r = static_cast<long long>(due) - eng::Clock::now();
     if (r < 0 || count == max)
         return "00:00";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02lld:%02lld", r / 60, r % 60);
-    return buf;
+    return format("%02lld:%02lld", r / 60, r % 60);
 }
 
 }  // namespace
@@ -197,9 +145,19 @@ const std::vector<DataManager::CharaKey>& DataManager::charaKeys() {
 
 // --- Life ----------------------------------------------------------------------------------------
 
+namespace {
+DataManager* instance = nullptr;
+}  // namespace
+
 DataManager* DataManager::getInstance() {
-    static DataManager* const instance = new DataManager();
+    if (!instance)
+        instance = new DataManager();
     return instance;
+}
+
+void DataManager::destroyInstance() {
+    delete instance;
+    instance = nullptr;
 }
 
 DataManager::DataManager() : charaList(initCharaList()) {}
@@ -213,12 +171,7 @@ std::string DataManager::saveFilePath() {
 // --- The save file -------------------------------------------------------------------------------
 
 void DataManager::valueMapSet(const eng::ValueMap& map, const std::string& key, int& field) {
-    const auto it = map.find(key);
-    if (it == map.end())
-        return;
-    if (!readInt(it->second, field)) {
-        ENG_LOG_WARN("data.plist: \"%s\" holds no integer; keeping %d", key.c_str(), field);
-    }
+    Config::readInt(map, key, field, "data.plist");
 }
 
 void DataManager::valueMapSet(const eng::ValueMap& map, const std::string& key,
@@ -248,8 +201,10 @@ void DataManager::load() {
     const eng::ValueMap map = files.getValueMapFromFile(path, &error);
     if (!error.empty()) {
         ENG_LOG_WARN("data.plist unreadable, keeping the current state: %s", error.c_str());
+        unreadableFile = true;
         return;
     }
+    unreadableFile = false;
     if (map.empty())
         return;
 
@@ -257,12 +212,12 @@ void DataManager::load() {
         valueMapSet(map, k.key, this->*k.field);
     for (int i = 0; i < kCharaCount; ++i) {
         Config::CharaData& c = charaList[i];
-        valueMapSet(map, formatInt("_charaName%d", i), c.name);
+        valueMapSet(map, format("_charaName%d", i), c.name);
         for (const CharaKey& k : charaKeys())
-            valueMapSet(map, formatInt(k.format, i), c.*k.field);
+            valueMapSet(map, format(k.format, i), c.*k.field);
     }
     for (int i = 0; i < kStoryCount; ++i)
-        valueMapSet(map, formatInt("_story%d", i), story[i]);
+        valueMapSet(map, format("_story%d", i), story[i]);
     // Every screen looks the raised boy up by this number.
     if (mainChara < 0 || mainChara >= kCharaCount) {
         ENG_LOG_WARN("data.plist: \"_mainChara\" holds %d, outside 0 to %d; reading 0", mainChara,
@@ -284,14 +239,25 @@ void DataManager::save() {
     }
     for (int i = 0; i < kCharaCount; ++i) {
         const Config::CharaData& c = charaList[i];
-        map[formatInt("_charaName%d", i)] = c.name;
+        map[format("_charaName%d", i)] = c.name;
         for (const CharaKey& k : charaKeys())
-            map[formatInt(k.format, i)] = c.*k.field;
+            map[format(k.format, i)] = c.*k.field;
     }
     for (int i = 0; i < kStoryCount; ++i)
-        map[formatInt("_story%d", i)] = story[i];
+        map[format("_story%d", i)] = story[i];
 
     const std::string path = saveFilePath();
+    if (unreadableFile) {
+        // The progress in a file that failed to load may still be mended by hand: it goes
+        // aside once instead of being overwritten.
+        const std::string aside = path + ".broken";
+        if (std::rename(path.c_str(), aside.c_str()) == 0)
+            ENG_LOG_WARN("data.plist could not be read; kept aside as %s", aside.c_str());
+        else
+            ENG_LOG_WARN("data.plist could not be read nor kept aside as %s: %s", aside.c_str(),
+                         std::strerror(errno));
+        unreadableFile = false;
+    }
     std::string error;
     // The write is atomic: when it fails, the last good file stays as it was.
     const bool written = eng::FileUtils::getInstance().writeValueMapToFile(map, path, &error);
@@ -311,6 +277,14 @@ int DataManager::charaIndex(int i) {
     if (i >= kCharaCount)
         return kCharaCount - 1;
     return i;
+}
+
+// Reads clamp, but a write to a number outside the list would overwrite another boy.
+bool DataManager::writableChara(int i, const char* operation) {
+    if (i >= 0 && i < kCharaCount)
+        return true;
+    ENG_LOG_WARN("%s: no boy %d; nothing changed", operation, i);
+    return false;
 }
 
 Config::CharaData DataManager::getCharaData() const {
@@ -343,8 +317,8 @@ void DataManager::charaDataUpdate(Config::CharaData r) {
     // Friendship: at most one level per call; points equal to the threshold stay.
     const int threshold = getFriendlyPerPt(r.friendly);
     if (threshold < r.friendlyPer) {
-        r.friendlyPer = clampInt(static_cast<long long>(r.friendlyPer) - threshold);
-        r.friendly = clampInt(static_cast<long long>(r.friendly) + 1);
+        r.friendlyPer = saturateInt(static_cast<long long>(r.friendlyPer) - threshold);
+        r.friendly = saturateInt(static_cast<long long>(r.friendly) + 1);
     }
 
     // Mood carry: whole hundreds of points move the level, up or down.
@@ -380,13 +354,17 @@ void DataManager::charaDataUpdate(Config::CharaData r) {
             r.*stat = kStatMax;
     }
 
-    charaList[charaIndex(getMainChara())] = r;
+    if (!writableChara(getMainChara(), "charaDataUpdate"))
+        return;
+    charaList[getMainChara()] = r;
     save();
     setCharaDataGet(true);
 }
 
 void DataManager::charaCostumeUpdate(Config::CharaData r, int i) {
-    charaList[charaIndex(i)] = r;
+    if (!writableChara(i, "charaCostumeUpdate"))
+        return;
+    charaList[i] = r;
     setCostumeChangeFlg(true);
     save();
 }
@@ -474,7 +452,7 @@ std::string DataManager::restNadeTime() const {
 int DataManager::getFriendlyPerPt(int lv) {
     if (lv >= 0 && lv <= 4)
         return FRIENDLY_PER_POINT[lv];
-    return clampInt(static_cast<long long>(lv) * 10000 - 23000);
+    return saturateInt(static_cast<long long>(lv) * 10000 - 23000);
 }
 
 int DataManager::getActionFriendlyPerPt(int lv) {
@@ -582,13 +560,13 @@ void DataManager::useItem(Config::GameItem it) {
     const long long now = eng::Clock::now();
     switch (it) {
         case Config::kItemToyFever:
-            toyFeverTime = clampInt(now + kToyFeverSeconds);
+            toyFeverTime = saturateInt(now + kToyFeverSeconds);
             break;
         case Config::kItemHandFever:
             setHandFeverFlg(true);
             break;
         case Config::kItemConditionKeep:
-            conditionKeepTime = clampInt(now + kConditionKeepSeconds);
+            conditionKeepTime = saturateInt(now + kConditionKeepSeconds);
             break;
     }
     save();
@@ -608,7 +586,7 @@ void DataManager::addSleepToy() {
     const long long now = eng::Clock::now();
     if (endTime == 0 || endTime > now)
         return;
-    toyNumSet(clampInt(getToyNum() + (now - endTime) / kSleepToyStep));
+    toyNumSet(saturateInt(getToyNum() + (now - endTime) / kSleepToyStep));
 }
 
 void DataManager::toyNumSet(int n) {
@@ -619,7 +597,7 @@ int DataManager::coinPrice() const {
     long long sum = 0;
     for (const Config::CharaData& c : charaList)
         sum += c.getItemNum;
-    return clampInt(2 * sum);
+    return saturateInt(2 * sum);
 }
 
 int DataManager::nextChara() const {
@@ -667,20 +645,15 @@ eng::Color3B DataManager::getVandrelColor(int i) {
 
 std::string DataManager::getActionChara(int n, int kind) const {
     const int boy = charaIndex(getMainChara()) + 1;
-    char buf[64];
     switch (kind) {
         case Config::kTagSing:
-            std::snprintf(buf, sizeof buf, "img/sing%02d_%d.png", boy, n);
-            return buf;
+            return format("img/sing%02d_%d.png", boy, n);
         case Config::kTagDance:
-            std::snprintf(buf, sizeof buf, "img/dance%02d_%d.png", boy, n);
-            return buf;
+            return format("img/dance%02d_%d.png", boy, n);
         case Config::kTagDash:
-            std::snprintf(buf, sizeof buf, "img/dash%02d_%d.png", boy, n);
-            return buf;
+            return format("img/dash%02d_%d.png", boy, n);
         case Config::kTagOuting:
-            std::snprintf(buf, sizeof buf, "img/profire_chara%02d.png", boy);
-            return buf;
+            return format("img/profire_chara%02d.png", boy);
         default:
             return "";
     }

@@ -14,7 +14,10 @@
 
 class DataManager {
 public:
+    // Created on first use. destroyInstance ends it, so that the next getInstance starts from
+    // the defaults (tests start each case so).
     static DataManager* getInstance();
+    static void destroyInstance();
     virtual ~DataManager();
 
     // --- Accessors (in the order of the save data's table) ---------------------------------------
@@ -87,6 +90,8 @@ public:
 
     // --- The save file ---------------------------------------------------------------------------
     void load();
+    // Writes the state once the save gate is open. A file the last load could not read is first
+    // renamed to "data.plist.broken" beside it, so the progress it holds is not overwritten.
     void save();
     // True after a save that tried to write the file and failed, until one succeeds; the file
     // then holds an older state than memory.
@@ -103,6 +108,9 @@ public:
     static std::vector<Config::CharaData> initCharaList();
     void charaDataUpdate(Config::CharaData r);
     void charaCostumeUpdate(Config::CharaData r, int i);
+    // A boy number safe to index the records with, whatever a save file held: the one reads
+    // and every picture or file name built from getMainChara use.
+    static int charaIndex(int i);
 
     // --- Stories, dates and progress -------------------------------------------------------------
     static std::string getStoryFile(int i);
@@ -172,11 +180,12 @@ private:
     static const std::vector<IntKey>& scalarKeys();
     static const std::vector<CharaKey>& charaKeys();
     static std::string saveFilePath();
-    // A boy number safe to index charaList with, whatever a save file held.
-    static int charaIndex(int i);
+    // True for a boy number a record can be written to; else warns that `operation` did nothing.
+    static bool writableChara(int i, const char* operation);
     int* itemCount(Config::GameItem it);
 
     int endTime = 0;
+    bool unreadableFile = false;  // the last load found data.plist but could not read it
     std::vector<Config::CharaData> charaList;
     int story[11] = {};
 

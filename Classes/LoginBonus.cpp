@@ -1,8 +1,7 @@
 #include "LoginBonus.h"
 
-#include <climits>
-
 #include "DataManager.h"
+#include "engine/Saturate.h"
 
 LoginBonus* LoginBonus::getInstance() {
     static LoginBonus* const instance = new LoginBonus();
@@ -21,7 +20,7 @@ Config::GameItem LoginBonus::addItem() {
     DataManager* data = DataManager::getInstance();
     const long long n = static_cast<long long>(data->getTotalLogin()) + 1;
     const Config::GameItem item = n % 2 != 0 ? Config::kItemConditionKeep : Config::kItemToyFever;
-    data->setTotalLogin(n > INT_MAX ? INT_MAX : static_cast<int>(n));
+    data->setTotalLogin(eng::saturateInt(n));
     data->setLastLoginBonusTime(today());
     data->addItem(item);
     return item;

@@ -23,6 +23,11 @@ constexpr float kFaceFrameDelay = 0.18f;
 constexpr size_t kTalkDraws = 10;
 const eng::Color3B kDimColor{200, 200, 200};
 
+// The main boy's number as the records read it, so no name is built from a stray value.
+int mainChara() {
+    return DataManager::charaIndex(DataManager::getInstance()->getMainChara());
+}
+
 }  // namespace
 
 // --- Creation ------------------------------------------------------------------------------------
@@ -36,7 +41,7 @@ MainCharaSprite* MainCharaSprite::create(int condition) {
     sprite->autorelease();
     sprite->condition = condition;
     sprite->talkList = eng::FileUtils::getInstance().getValueVectorFromFile(
-        format("scenario/%d/toy%02d.plist", DataManager::getInstance()->getMainChara(), condition));
+        format("scenario/%d/toy%02d.plist", mainChara(), condition));
     sprite->charaFaceMove();
 
     const eng::Size& body = sprite->getContentSize();
@@ -200,13 +205,13 @@ void MainCharaSprite::setCondition(int value) {
 
 std::string MainCharaSprite::smallBodyFile() {
     DataManager* data = DataManager::getInstance();
-    return format("img/mini_chara%02d_body%d.png", data->getMainChara() + 1,
+    return format("img/mini_chara%02d_body%d.png", mainChara() + 1,
                   data->getCharaData().nowCostume);
 }
 
 std::string MainCharaSprite::smallFaceFile(int picture) {
     DataManager* data = DataManager::getInstance();
-    return format("img/mini_chara%02d_face%d_%d.png", data->getMainChara() + 1,
+    return format("img/mini_chara%02d_face%d_%d.png", mainChara() + 1,
                   data->getCharaData().nowCostume, picture);
 }
 

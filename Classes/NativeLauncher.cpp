@@ -1,6 +1,5 @@
 #include "NativeLauncher.h"
 
-#include <climits>
 #include <cstdint>
 
 #include "Config.h"
@@ -9,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
+#include "engine/Saturate.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void NativeLauncher::payAdMovieNum() {
     DataManager* data = DataManager::getInstance();
     // A corrupt save can hold any coin count: saturate rather than overflow.
     const long long coins = static_cast<long long>(data->getCoin()) + data->getAdMovieNum();
-    data->setCoin(static_cast<int>(coins > INT_MAX ? INT_MAX : coins < INT_MIN ? INT_MIN : coins));
+    data->setCoin(eng::saturateInt(coins));
 }
 
 void NativeLauncher::registerNatives() {

@@ -1,8 +1,6 @@
 #include "Quibmanager.h"
 
 #include <atomic>
-#include <climits>
-#include <cstdio>
 
 #include "Config.h"
 #include "DataManager.h"
@@ -15,7 +13,9 @@
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
+#include "engine/Saturate.h"
 #include "engine/Settings.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -23,6 +23,8 @@ constexpr const char* kCdKey = "CD";
 
 // Written on the main thread by initQuibmanager, read by QuibCallC on a Java thread.
 std::atomic<Quibmanager*> mQuibmanager{nullptr};
+
+Quibmanager* instance = nullptr;
 
 // The main activity's native: runs on a Java thread, so it only hands the code over.
 void JNICALL QuibCallC(JNIEnv*, jclass, jint code) {
@@ -46,8 +48,16 @@ void initQuibmanager(Quibmanager* manager) {
 }
 
 Quibmanager* Quibmanager::getInstance() {
-    static Quibmanager* instance = new Quibmanager();
+    if (!instance)
+        instance = new Quibmanager();
     return instance;
+}
+
+void Quibmanager::destroyInstance() {
+    Quibmanager* open = instance;
+    mQuibmanager.compare_exchange_strong(open, nullptr);
+    delete instance;
+    instance = nullptr;
 }
 
 void Quibmanager::initJni() {
@@ -76,7 +86,7 @@ int Quibmanager::getcd() {
     } else {
         // A stored start far in the past or future must not overflow the difference.
         const long long elapsed = static_cast<long long>(getNowTime()) - s;
-        cdTime = elapsed < 1 ? 0 : elapsed > INT_MAX ? INT_MAX : static_cast<int>(elapsed);
+        cdTime = elapsed < 1 ? 0 : eng::saturateInt(elapsed);
     }
     return cdTime;
 }
@@ -86,9 +96,7 @@ int Quibmanager::getNowTime() {
 }
 
 std::string Quibmanager::formatTime(int s) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", (s % 3600) / 60, s % 60);
-    return text;
+    return eng::format("%02d:%02d", (s % 3600) / 60, s % 60);
 }
 
 void Quibmanager::JavaCallBack(int code) {

@@ -13,7 +13,10 @@ constexpr const char* kMainActivityClass = "com/sorvel/app/MainActivity";
 
 class Quibmanager {
 public:
+    // Created on first use. destroyInstance ends it and closes the bridge to codes if it was
+    // open to it, so that the next getInstance starts afresh (tests start each case so).
     static Quibmanager* getInstance();
+    static void destroyInstance();
 
     // Registers the natives (when a Java VM runs), opens the bridge to codes, sends "start" and
     // fills cdTime. Called once by the launch handler before the first scene.

@@ -1,11 +1,36 @@
 #include "Options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+const char* const kUsage =
+    "usage: sorvel [options]\n"
+    "  --help             print this, then exit\n"
+    "  --headless         run without a window\n"
+    "  --seconds N        run N seconds of game time (0 to 1e9) at a fixed 1/30 s step, then exit\n"
+    "  --frames N         stop after N frames (a whole number above 0)\n"
+    "  --assets DIR       the asset root (default: the demo pack the build generates)\n"
+    "  --writable DIR     the writable directory, created when missing\n"
+    "  --shots DIR        write frames as numbered PNGs into DIR\n"
+    "  --shot-every S     seconds of game time between shots (default 1)\n"
+    "  --no-java          run without the embedded Java VM\n"
+    "  --story FILE       after the start-up, play the scenario file FILE\n"
+    "  --level-up         after the start-up, raise the boy one friendship level and play the\n"
+    "                     level-up chain\n"
+    "settings (an option wins over its variable):\n"
+    "  SORVEL_ASSETS      as --assets\n"
+    "  SORVEL_WRITABLE    as --writable (default $XDG_DATA_HOME/sorvel or\n"
+    "                     ~/.local/share/sorvel)\n"
+    "  SORVEL_LOG         lowest level written to stderr: debug, info (default), warn, error\n";
 
 namespace {
 
@@ -14,16 +39,43 @@ std::string fromEnvironment(const char* name) {
     return value ? value : "";
 }
 
-// A number of seconds: finite, not negative, nothing after it.
+// A number of seconds: from 0 to kMaxSeconds, nothing after it.
 bool parseSeconds(const std::string& text, double& out) {
     if (text.empty())
         return false;
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value) || value < 0.0)
+    if (*end != '\0' || !std::isfinite(value) || value < 0.0 || value > kMaxSeconds)
         return false;
     out = value;
     return true;
+}
+
+bool parseLogLevel(const std::string& text, eng::LogLevel& out) {
+    static const std::pair<const char*, eng::LogLevel> kLevels[] = {
+        {"debug", eng::LogLevel::Debug},
+        {"info", eng::LogLevel::Info},
+        {"warn", eng::LogLevel::Warn},
+        {"error", eng::LogLevel::Error},
+    };
+    for (const auto& [name, level] : kLevels) {
+        if (text == name) {
+            out = level;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether files can be made in `dir`: a directory can exist and still refuse them.
+std::string writableError(const std::string& dir) {
+    std::string probe = dir + "/.sorvel-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return "";
 }
 
 std::string defaultWritable() {
@@ -43,9 +95,16 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
     std::string writableSetting = "SORVEL_WRITABLE";
     out.assets = fromEnvironment("SORVEL_ASSETS");
     out.writable = fromEnvironment("SORVEL_WRITABLE");
+    const std::string log = fromEnvironment("SORVEL_LOG");
+    if (!log.empty() && !parseLogLevel(log, out.logLevel))
+        return "SORVEL_LOG: not one of debug, info, warn, error: \"" + log + "\"";
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help") {
+            out.help = true;
+            return "";
+        }
         if (arg == "--headless") {
             out.headless = true;
             continue;
@@ -67,12 +126,13 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
         if (arg == "--seconds") {
             double seconds = 0.0;
             if (!parseSeconds(value, seconds))
-                return "--seconds: not a number of seconds (0 or more): \"" + value + "\"";
+                return "--seconds: not a number of seconds from 0 to 1e9: \"" + value + "\"";
             out.seconds = seconds;
         } else if (arg == "--frames") {
             char* end = nullptr;
+            errno = 0;
             const long long frames = std::strtoll(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || frames <= 0)
+            if (value.empty() || *end != '\0' || errno == ERANGE || frames <= 0)
                 return "--frames: not a whole number above 0: \"" + value + "\"";
             out.frames = frames;
         } else if (arg == "--shots") {
@@ -113,6 +173,9 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
     fs::create_directories(out.writable, ec);
     if (!fs::is_directory(out.writable, ec))
         return writableSetting + ": cannot create the directory " + out.writable;
+    const std::string refused = writableError(out.writable);
+    if (!refused.empty())
+        return writableSetting + ": cannot write into " + out.writable + ": " + refused;
     if (!out.shotsDir.empty()) {
         fs::create_directories(out.shotsDir, ec);
         if (!fs::is_directory(out.shotsDir, ec))

@@ -1,22 +1,20 @@
 #include "Window.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/Director.h"
 #include "engine/EditBox.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
 std::string numbered(const std::string& dir, const char* stem, long long n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s-%04lld.png", stem, n);
     std::string path = dir;
     if (!path.empty() && path.back() != '/')
         path += '/';
-    return path + name;
+    return path + eng::format("%s-%04lld.png", stem, n);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // sorvel: the desktop program that runs the game core, in a window or headless.
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -18,6 +19,37 @@
 namespace {
 
 constexpr float kFixedStep = 1.f / 30.f;
+
+// Set by SIGINT and SIGTERM; the loop reads it between frames.
+volatile std::sig_atomic_t endSignal = 0;
+
+void onEndSignal(int) {
+    endSignal = 1;
+}
+
+// Our handlers for every mode: SDL's own would only reach a window's event queue.
+void catchEndSignals() {
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The one way every mode ends on request (a signal, the window closed): the director ends after
+// this frame and the loop stops.
+void endRequested() {
+    eng::Director::getInstance()->end();
+}
+
+// False once the program is to stop.
+bool keepRunning(eng::Director* director, Window& window) {
+    if (endSignal || !window.pollEvents()) {
+        endSignal = 0;
+        endRequested();
+    }
+    return !director->isEnding();
+}
 
 // One turn of the loop: a frame while the animation runs; otherwise only the handed-over work.
 void turn(eng::Director* director, float dt) {
@@ -43,13 +75,13 @@ int run(const Options& options, Window& window) {
     };
     if (options.seconds) {
         const long long frames = std::llround(*options.seconds / kFixedStep);
-        for (long long i = 0;
-             i < frames && frame != frameLimit && !director->isEnding() && window.pollEvents(); ++i)
+        for (long long i = 0; i < frames && frame != frameLimit && keepRunning(director, window);
+             ++i)
             oneTurn(kFixedStep);
         return 0;
     }
     auto next = std::chrono::steady_clock::now();
-    while (frame != frameLimit && !director->isEnding() && window.pollEvents()) {
+    while (frame != frameLimit && keepRunning(director, window)) {
         const double interval = director->getAnimationInterval();
         oneTurn(static_cast<float>(interval));
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -68,6 +100,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sorvel: %s\n", error.c_str());
         return 2;
     }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    eng::setStderrLevel(options.logLevel);
+    // Before SDL starts: it leaves handlers in place, and its own would only feed a window.
+    catchEndSignals();
     eng::FileUtils& files = eng::FileUtils::getInstance();
     if (!files.setAssetRoot(options.assets))
         ENG_LOG_WARN("the demo asset pack is not built yet: %s", options.assets.c_str());
@@ -81,6 +120,8 @@ int main(int argc, char** argv) {
     else
         ENG_LOG_INFO("java: off (--no-java)");
 
+    // The game's design area, shown whole, until the start-up sets it.
+    eng::Director::getInstance()->setDesignResolutionSize(600, 1024);
     std::unique_ptr<Window> window =
         Window::open(options.headless, Window::Shots{options.shotsDir, options.shotEvery});
     if (!window) {

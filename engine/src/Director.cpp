@@ -12,7 +12,6 @@
 namespace eng {
 namespace {
 
-constexpr Size kDesignSize{600.f, 1024.f};
 constexpr double kDefaultInterval = 1.0 / 60.0;
 
 }  // namespace
@@ -37,7 +36,7 @@ struct Director::State {
     };
     Fade fade;
 
-    Size designSize = kDesignSize;
+    Size designSize;  // none until the program sets it
     bool hasView = false;
     std::string viewTitle;
     bool displayStats = false;
@@ -319,7 +318,7 @@ void Director::reset() {
     AutoreleasePool::drain();
     s.dispatcher.clear();
     Scheduler::clear();
-    s.designSize = kDesignSize;
+    s.designSize = Size();
     s.displayStats = false;
     s.interval = kDefaultInterval;
     s.paused = false;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,13 @@ void setError(std::string* error, std::string text) {
         *error = std::move(text);
 }
 
+bool tooLarge(const std::string& full, size_t maxBytes, std::string* error) {
+    std::string reason = full + ": larger than " + std::to_string(maxBytes) + " bytes, not read";
+    ENG_LOG_WARN("%s", reason.c_str());
+    setError(error, std::move(reason));
+    return false;
+}
+
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -75,6 +83,11 @@ FileUtils& FileUtils::getInstance() {
 }
 
 FileUtils::FileUtils() = default;
+
+void FileUtils::reset() {
+    assetRoot_.clear();
+    writablePath_.clear();
+}
 
 bool FileUtils::setAssetRoot(const std::string& dir) {
     assetRoot_ = asDirectory(dir);
@@ -115,7 +128,7 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 bool FileUtils::readBytes(const std::string& path, std::vector<unsigned char>& out,
-                          std::string* error) const {
+                          std::string* error, size_t maxBytes) const {
     out.clear();
     setError(error, "");
     std::string full = fullPathForFilename(path);
@@ -137,6 +150,10 @@ bool FileUtils::readBytes(const std::string& path, std::vector<unsigned char>& o
         setError(error, withReason(full, err));
         return false;
     }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge(full, maxBytes, error);
+    }
     out.reserve(static_cast<size_t>(st.st_size));
     unsigned char buf[64 * 1024];
     for (;;) {
@@ -151,6 +168,12 @@ bool FileUtils::readBytes(const std::string& path, std::vector<unsigned char>& o
             out.clear();
             setError(error, withReason(full, err));
             return false;
+        }
+        // The file may grow while it is read.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            out.clear();
+            return tooLarge(full, maxBytes, error);
         }
         out.insert(out.end(), buf, buf + n);
     }
@@ -173,7 +196,7 @@ Value readPlist(const FileUtils& files, const std::string& path, Value::Type wan
     setError(error, "");
     std::vector<unsigned char> bytes;
     std::string reason;
-    if (!files.readBytes(path, bytes, &reason)) {
+    if (!files.readBytes(path, bytes, &reason, FileUtils::kMaxPropertyListBytes)) {
         setError(error, reason);
         return Value();
     }
@@ -234,11 +257,18 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
         return failed("\"" + path + "\" is not an absolute file path");
     }
 
-    const std::string tmp = path + ".tmp";
-    // A leftover from a crash goes first; O_EXCL then makes sure nothing (a symlink, a racing
-    // writer) slipped in, so the bytes land in a file of our own.
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // Each write has a temporary file of its own, so two writers (two processes on one
+    // directory) never rename each other's half-written bytes; O_EXCL makes sure the name was
+    // free (no symlink, no other writer's file), so the bytes land in a file of our own.
+    static std::atomic<unsigned> serial{0};
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         return failed(withReason("cannot create " + tmp, errno));
 

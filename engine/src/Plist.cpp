@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string_view>
 
+#include "Utf8.h"
 #include "engine/Log.h"
 
 namespace eng::plist {
@@ -179,62 +180,110 @@ private:
     std::string error_;
 };
 
-class StringWriter : public pugi::xml_writer {
+// The writer emits the document itself: pugixml would pass invalid UTF-8, control characters
+// and a raw carriage return (read back as a line feed) into the file.
+class Writer {
 public:
-    void write(const void* data, size_t size) override {
-        out.append(static_cast<const char*>(data), size);
-    }
     std::string out;
+
+    void dict(const ValueMap& dict, int depth) {
+        line(depth, "<dict>");
+        for (const auto& [key, value] : dict) {  // std::map: keys already sorted
+            if (value.isNull()) {
+                ENG_LOG_WARN("plist: key \"%s\" holds no value and is not written", key.c_str());
+                continue;
+            }
+            text(depth + 1, "key", key);
+            this->value(value, depth + 1);
+        }
+        line(depth, "</dict>");
+    }
+
+private:
+    void value(const Value& v, int depth) {
+        switch (v.getType()) {
+            case Value::Type::Null:
+                ENG_LOG_WARN("plist: an empty value in a list is not written");
+                break;
+            case Value::Type::Integer:
+                text(depth, "integer", v.asString());
+                break;
+            case Value::Type::Real:
+                text(depth, "real", v.asString());
+                break;
+            case Value::Type::Bool:
+                line(depth, v.asBool() ? "<true/>" : "<false/>");
+                break;
+            case Value::Type::String:
+                text(depth, "string", v.asString());
+                break;
+            case Value::Type::Vector:
+                line(depth, "<array>");
+                for (const Value& item : v.asValueVector())
+                    value(item, depth + 1);
+                line(depth, "</array>");
+                break;
+            case Value::Type::Map:
+                dict(v.asValueMap(), depth);
+                break;
+        }
+    }
+
+    void line(int depth, std::string_view s) {
+        out.append(static_cast<size_t>(depth), '\t');
+        out.append(s);
+        out += '\n';
+    }
+
+    void text(int depth, const char* element, const std::string& s) {
+        out.append(static_cast<size_t>(depth), '\t');
+        out.append("<").append(element).append(">");
+        escape(s);
+        out.append("</").append(element).append(">\n");
+    }
+
+    // Character data as XML 1.0 can hold it.
+    void escape(const std::string& s) {
+        bool dropped = false;
+        for (char32_t c : utf8::decodeReplacing(s)) {
+            switch (c) {
+                case '&':
+                    out += "&amp;";
+                    continue;
+                case '<':
+                    out += "&lt;";
+                    continue;
+                case '>':
+                    out += "&gt;";
+                    continue;
+                case '\r':
+                    out += "&#13;";
+                    continue;
+                default:
+                    break;
+            }
+            const bool allowed = c == '\t' || c == '\n' || (c >= 0x20 && c <= 0xD7FF) ||
+                                 (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000;
+            if (allowed)
+                utf8::append(out, c);
+            else
+                dropped = true;
+        }
+        if (dropped)
+            ENG_LOG_WARN("plist: characters XML cannot hold are left out of \"%s\"",
+                         printable(s).c_str());
+    }
+
+    // The text for a log line, its control characters shown as '?'.
+    static std::string printable(const std::string& s) {
+        std::string shown = s;
+        for (char& c : shown) {
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = '?';
+        }
+        return shown;
+    }
 };
-
-void writeValue(pugi::xml_node parent, const Value& value);
-
-void writeText(pugi::xml_node parent, const char* element, const std::string& text) {
-    pugi::xml_node node = parent.append_child(element);
-    if (!text.empty())
-        node.append_child(pugi::node_pcdata).set_value(text.c_str());
-}
-
-void writeDict(pugi::xml_node parent, const ValueMap& dict) {
-    pugi::xml_node node = parent.append_child("dict");
-    for (const auto& [key, value] : dict) {  // std::map: keys already sorted
-        if (value.isNull()) {
-            ENG_LOG_WARN("plist: key \"%s\" holds no value and is not written", key.c_str());
-            continue;
-        }
-        writeText(node, "key", key);
-        writeValue(node, value);
-    }
-}
-
-void writeValue(pugi::xml_node parent, const Value& value) {
-    switch (value.getType()) {
-        case Value::Type::Null:
-            ENG_LOG_WARN("plist: an empty value in a list is not written");
-            break;
-        case Value::Type::Integer:
-            writeText(parent, "integer", value.asString());
-            break;
-        case Value::Type::Real:
-            writeText(parent, "real", value.asString());
-            break;
-        case Value::Type::Bool:
-            parent.append_child(value.asBool() ? "true" : "false");
-            break;
-        case Value::Type::String:
-            writeText(parent, "string", value.asString());
-            break;
-        case Value::Type::Vector: {
-            pugi::xml_node node = parent.append_child("array");
-            for (const Value& item : value.asValueVector())
-                writeValue(node, item);
-            break;
-        }
-        case Value::Type::Map:
-            writeDict(parent, value.asValueMap());
-            break;
-    }
-}
 
 }  // namespace
 
@@ -280,21 +329,15 @@ bool parse(const char* data, size_t size, const std::string& source, Value& out,
 }
 
 std::string serialize(const ValueMap& dict) {
-    pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    doc.append_child(pugi::node_doctype)
-        .set_value(
-            "plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\"");
-    pugi::xml_node plist = doc.append_child("plist");
-    plist.append_attribute("version") = "1.0";
-    writeDict(plist, dict);
-
-    StringWriter writer;
-    doc.save(writer, "\t", pugi::format_indent, pugi::encoding_utf8);
-    return writer.out;
+    Writer writer;
+    writer.out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    writer.dict(dict, 0);
+    writer.out += "</plist>\n";
+    return std::move(writer.out);
 }
 
 }  // namespace eng::plist

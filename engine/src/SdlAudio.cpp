@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +23,30 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
+// Whether a sound device or server may be there. Without one SDL's drivers (ALSA's library above
+// all) would only print their failures before the dummy driver is chosen anyway.
+bool soundNamed() {
+    for (const char* name : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PIPEWIRE_REMOTE"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec)) {
+        if (entry.path().filename().string().rfind("pcm", 0) == 0)
+            return true;
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime) {
+        const std::string dir = runtime;
+        for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+            if (std::filesystem::exists(dir + socket, ec))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Opens the device SDL picks; without one, SDL's dummy driver, so that a headless run behaves
 // like a real one (music "plays", effects take channels).
 bool openDevice() {
@@ -32,9 +58,12 @@ bool openDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     };
-    if (tryOpen())
-        return true;
-    std::string reason = SDL_GetError();
+    std::string reason = "none found";
+    if (soundNamed()) {
+        if (tryOpen())
+            return true;
+        reason = SDL_GetError();
+    }
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (tryOpen()) {
         ENG_LOG_INFO("audio: no sound device (%s); using the dummy driver", reason.c_str());

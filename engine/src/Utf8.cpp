@@ -111,4 +111,35 @@ std::string dropLast(const std::string& text) {
     return lastOffset == std::string::npos ? std::string() : text.substr(0, lastOffset);
 }
 
+std::u32string decodeReplacing(const std::string& text) {
+    std::u32string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t code = 0;
+        const size_t length = decodeAt(text, i, code);
+        out.push_back(length == 0 ? U'\uFFFD' : code);
+        i += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
+void append(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
 }  // namespace eng::utf8

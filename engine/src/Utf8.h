@@ -23,5 +23,10 @@ size_t characterCount(const std::string& text);
 std::string truncate(const std::string& text, size_t maxCharacters);
 // The text without its last character.
 std::string dropLast(const std::string& text);
+// The characters of the text, each malformed byte read as U+FFFD (for writers that must emit
+// valid text whatever they were given).
+std::u32string decodeReplacing(const std::string& text);
+// Appends the UTF-8 form of a character up to U+10FFFF.
+void append(std::string& out, char32_t code);
 
 }  // namespace eng::utf8

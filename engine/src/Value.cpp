@@ -1,5 +1,7 @@
 #include "engine/Value.h"
 
+#include "engine/Saturate.h"
+
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -99,12 +101,7 @@ void Value::clear() {
 }
 
 int Value::asInt() const {
-    int64_t v = asInt64();
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
+    return saturateInt(asInt64());
 }
 
 int64_t Value::asInt64() const {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "SdlRenderer.h"
@@ -127,7 +128,28 @@ std::unique_ptr<View> View::createWindow(const std::string& title, const Size& d
     return view;
 }
 
+namespace {
+
+// Whether a display may be there. Without one SDL's display drivers would only print their
+// failures (Wayland's about XDG_RUNTIME_DIR) before the offscreen target is chosen anyway.
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<View> View::create(const std::string& title, const Size& design, bool offscreen) {
+    if (!offscreen && !displayNamed()) {
+        ENG_LOG_INFO(
+            "view: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); drawing "
+            "offscreen");
+        offscreen = true;
+    }
     if (!offscreen) {
         // Fit the window to the screen's usable height, keeping the design's shape.
         Size output = design;

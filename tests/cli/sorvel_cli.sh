@@ -73,5 +73,81 @@ check "story without a value" 2 "--story" -- --headless --story
 check "level-up plays the level story" 0 "level-up: boy 0 to level 1" -- \
     --headless --seconds 2 --no-java --level-up --writable "$tmp/w3"
 
+check "log setting unknown" 2 "SORVEL_LOG" SORVEL_LOG=bogus -- --headless --seconds 0 "${A[@]}"
+check "log setting known" 0 "" SORVEL_LOG=warn -- --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"
+check "seconds beyond the range" 2 "--seconds" -- --headless --seconds 1e18 "${A[@]}"
+check "frames beyond 64 bits" 2 "--frames" -- --headless --frames 99999999999999999999 "${A[@]}"
+check "frames zero" 2 "--frames" -- --headless --frames 0 "${A[@]}"
+check "writable directory that takes no files" 2 "--writable" -- \
+    --headless --seconds 0 "${A[@]}" --writable /proc
+check "help" 0 "" -- --help
+help=$("$sorvel" --help 2>&1)
+for word in --headless --seconds --frames --assets --writable --shots --shot-every --no-java \
+    SORVEL_ASSETS SORVEL_WRITABLE SORVEL_LOG; do
+    [[ "$help" == *"$word"* ]] || { failed=$((failed + 1)); echo "FAILED: --help lacks $word"; }
+done
+
+# A run prints only the program's own lines, whatever sound and display the machine lacks.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SORVEL_ASSETS HOME="$tmp/home" \
+    "$sorvel" --seconds 1 --no-java --writable "$tmp/w1" 2>&1)
+if printf '%s\n' "$out" | grep -qv '^\['; then
+    failed=$((failed + 1))
+    echo "FAILED: lines not of the program:"
+    printf '%s\n' "$out" | grep -v '^\['
+else
+    passed=$((passed + 1))
+fi
+
+# Every mode without an end of its own ends cleanly on SIGINT and SIGTERM.
+for sig in INT TERM; do
+    for mode in "--headless" "--headless --no-java" "" "--headless --seconds 100000"; do
+        # shellcheck disable=SC2086
+        env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" "$sorvel" $mode --writable "$tmp/w1" \
+            2>/dev/null &
+        pid=$!
+        # Ready once the writable directory was checked and the loop runs.
+        sleep 1
+        kill -"$sig" "$pid"
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -KILL "$pid"
+            failed=$((failed + 1))
+            echo "FAILED: SIG$sig does not end [$mode]"
+        else
+            wait "$pid"
+            status=$?
+            if [ "$status" -eq 0 ]; then
+                passed=$((passed + 1))
+            else
+                failed=$((failed + 1))
+                echo "FAILED: SIG$sig [$mode] ends with status $status"
+            fi
+        fi
+    done
+done
+# Ended by a signal, a returning player's run saves as going to the background does: the file
+# comes back whole (71 entries) with the coins kept.
+mkdir -p "$tmp/sig"
+cat >"$tmp/sig/data.plist" <<'PLIST'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict><key>_opFlg</key><integer>1</integer><key>_tutorialState</key><integer>35</integer>
+<key>_coin</key><integer>4321</integer>
+<key>_lastLoginBonusTime</key><integer>29991231</integer></dict>
+</plist>
+PLIST
+env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" "$sorvel" --headless --no-java \
+    --writable "$tmp/sig" 2>/dev/null &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+if [ "$(grep -c '<key>' "$tmp/sig/data.plist")" -eq 71 ] &&
+    grep -q '<integer>4321</integer>' "$tmp/sig/data.plist"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAILED: SIGTERM did not save through the background handler"
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -20,6 +24,18 @@ using eng::ValueMap;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The names of temporary files of "data.plist" in `dir`, sorted.
+std::vector<std::string> temporaries(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("data.plist.tmp", 0) == 0)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class Files : public ::testing::Test {
 protected:
@@ -111,23 +127,49 @@ TEST_F(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
     ASSERT_TRUE(files.writeFileAtomic(target, "a much longer first text", 24, &error)) << error;
     ASSERT_TRUE(files.writeFileAtomic(target, "short", 5, &error)) << error;
     EXPECT_EQ(dir.read("data.plist"), "short");
-    EXPECT_FALSE(fs::exists(target + ".tmp"));
+    EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
 
-    dir.write("data.plist.tmp", "left over from a crash");
-    ASSERT_TRUE(files.writeFileAtomic(target, "again", 5));
-    EXPECT_EQ(dir.read("data.plist"), "again");
-    EXPECT_FALSE(fs::exists(target + ".tmp"));
-
-    // A symlink at the temporary path is neither written through nor moved into place.
+    // Files in the way of a temporary name (another writer's, a symlink) are left alone.
     dir.write("elsewhere", "not to be touched");
     fs::create_symlink(dir / "elsewhere", target + ".tmp");
+    dir.write("data.plist.tmp.1", "another writer's");
     ASSERT_TRUE(files.writeFileAtomic(target, "third", 5));
     EXPECT_EQ(dir.read("data.plist"), "third");
     EXPECT_FALSE(fs::is_symlink(target));
     EXPECT_EQ(dir.read("elsewhere"), "not to be touched");
+    EXPECT_EQ(dir.read("data.plist.tmp.1"), "another writer's");
+    EXPECT_EQ(temporaries(dir.path()),
+              (std::vector<std::string>{"data.plist.tmp", "data.plist.tmp.1"}));
 
     ASSERT_TRUE(files.writeFileAtomic(target, "", 0));
     EXPECT_EQ(dir.read("data.plist"), "");
+}
+
+// Two programs saving into one directory: every save lands whole, none undoes another's.
+TEST_F(Files, TwoProcessesSavingOneFileEachReplaceItWhole) {
+    const std::string target = dir / "data.plist";
+    const std::string mine(4000, 'p');
+    const std::string theirs(6000, 'c');
+    constexpr int kSaves = 300;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failures = 0;
+        for (int i = 0; i < kSaves; ++i)
+            failures += !files.writeFileAtomic(target, theirs.data(), theirs.size());
+        ::_exit(failures > 0 ? 1 : 0);
+    }
+    int failures = 0;
+    for (int i = 0; i < kSaves; ++i) {
+        failures += !files.writeFileAtomic(target, mine.data(), mine.size());
+        const std::string now = dir.read("data.plist");
+        EXPECT_TRUE(now == mine || now == theirs) << now.size() << " bytes";
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process failed";
+    EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
 }
 
 struct FailingWrite {
@@ -156,7 +198,7 @@ TEST_P(AtomicWriteFailure, LeavesTheOldFileUntouched) {
     EXPECT_NE(error.find(w.reason), std::string::npos) << error;
     EXPECT_TRUE(log.contains(error, LogLevel::Warn));
     EXPECT_EQ(dir.read("data.plist"), "old contents");
-    EXPECT_FALSE(fs::is_regular_file(target + ".tmp"));
+    EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
 
     // The dictionary writer reports the same failure.
     EXPECT_FALSE(FileUtils::getInstance().writeValueMapToFile({{"a", Value(1)}}, target, &error));
@@ -166,12 +208,7 @@ TEST_P(AtomicWriteFailure, LeavesTheOldFileUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AtomicWriteFailure,
-    ::testing::Values(FailingWrite{"directory_at_temporary_path", "data.plist",
-                                   [](const testkit::TempDir& d) {
-                                       fs::create_directories(d / "data.plist.tmp/sub");
-                                   },
-                                   "cannot create"},
-                      FailingWrite{"directory_at_target", "save/data.plist",
+    ::testing::Values(FailingWrite{"directory_at_target", "save/data.plist",
                                    [](const testkit::TempDir& d) {
                                        fs::create_directories(d / "save/data.plist");
                                        d.write("save/data.plist/keep", "x");
@@ -189,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Files, RelativeTargetIsRefused) {
     EXPECT_FALSE(files.writeFileAtomic("data.plist", "x", 1, &error));
     EXPECT_NE(error.find("not an absolute file path"), std::string::npos);
-    EXPECT_FALSE(fs::exists("data.plist.tmp"));
+    EXPECT_EQ(temporaries("."), std::vector<std::string>{});
 }
 
 // A file-size limit makes write() fail part-way, as a full disk does.
@@ -210,7 +247,7 @@ TEST_F(Files, WriteThatRunsOutOfSpaceLeavesTheOldFileUntouched) {
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_EQ(dir.read("data.plist"), "old contents");
-    EXPECT_FALSE(fs::exists(target + ".tmp"));
+    EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace

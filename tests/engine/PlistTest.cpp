@@ -1,6 +1,7 @@
 // Property lists: our writer and reader against each other and against Python's plistlib.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -335,6 +336,73 @@ TEST_F(Plist, EmptyDictionaryRoundTrips) {
     ASSERT_TRUE(files.writeValueMapToFile({}, dir / "e.plist"));
     EXPECT_TRUE(files.getValueMapFromFile(dir / "e.plist", &error).empty());
     EXPECT_EQ(error, "");  // an empty dictionary is a valid file, not a failure
+}
+
+TEST_F(Plist, AnyStringIsWrittenAsWellFormedXml) {
+    // Invalid UTF-8, characters XML 1.0 cannot hold, and a carriage return, in a value and a key.
+    const ValueMap dict{
+        {"bad\xff"
+         "key",
+         Value("a\xc3(b\xed\xa0\x80"
+               "c")},
+        {"control", Value(std::string("x\x01y\x0bz\x1f") + "\xef\xbf\xbe" + "end")},
+        {"cr", Value("line1\r\nline2\rline3")},
+        {"keep", Value("tab\there \xf0\x9f\x8e\xb5")},
+    };
+    testkit::LogCapture log;
+    ASSERT_TRUE(files.writeValueMapToFile(dict, dir / "w.plist", &error)) << error;
+    EXPECT_TRUE(log.contains("left out", LogLevel::Warn));
+
+    const ValueMap expected{
+        {"bad\xef\xbf\xbd"
+         "key",
+         Value("a\xef\xbf\xbd(b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"
+               "c")},
+        {"control", Value("xyzend")},
+        {"cr", Value("line1\r\nline2\rline3")},
+        {"keep", Value("tab\there \xf0\x9f\x8e\xb5")},
+    };
+    EXPECT_EQ(Value(files.getValueMapFromFile(dir / "w.plist", &error)), Value(expected));
+    EXPECT_EQ(error, "");
+
+    // A strict reader agrees.
+    Python py = runPython(dir,
+                          "import plistlib, sys\n"
+                          "with open('" +
+                              (dir / "w.plist") +
+                              "', 'rb') as f:\n"
+                              "    d = plistlib.load(f)\n"
+                              "want = {'bad\\ufffdkey': 'a\\ufffd(b\\ufffd\\ufffd\\ufffdc',"
+                              " 'control': 'xyzend', 'cr': 'line1\\r\\nline2\\rline3',"
+                              " 'keep': 'tab\\there \\U0001f3b5'}\n"
+                              "if d != want:\n"
+                              "    print(repr(d))\n"
+                              "    sys.exit(1)\n");
+    EXPECT_EQ(py.status, 0) << py.output;
+}
+
+TEST_F(Plist, FilesOverTheCapAreRefusedUnread) {
+    // Sparse: the file claims gigabytes without taking disk space.
+    const std::string huge = dir / "huge.plist";
+    dir.write("huge.plist", plistOf("<dict/>"));
+    ASSERT_EQ(::truncate(huge.c_str(), 3LL << 30), 0);
+    testkit::LogCapture log;
+    EXPECT_TRUE(files.getValueMapFromFile(huge, &error).empty());
+    EXPECT_NE(error.find("larger than 16777216 bytes"), std::string::npos) << error;
+    EXPECT_TRUE(log.contains("huge.plist", LogLevel::Warn));
+
+    // Just over the cap fails; at the cap the file is read.
+    std::string body = "<array>";
+    const size_t room = FileUtils::kMaxPropertyListBytes - plistOf("<array></array>").size();
+    body += std::string(room, ' ');
+    body += "</array>";
+    dir.write("cap.plist", plistOf(body));
+    EXPECT_EQ(plistOf(body).size(), FileUtils::kMaxPropertyListBytes);
+    EXPECT_TRUE(files.getValueVectorFromFile(dir / "cap.plist", &error).empty());
+    EXPECT_EQ(error, "") << "a file of exactly the cap is read";
+    dir.write("over.plist", plistOf(body + " "));
+    EXPECT_TRUE(files.getValueVectorFromFile(dir / "over.plist", &error).empty());
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -15,6 +15,15 @@
 using namespace eng;
 using namespace rendertest;
 
+namespace eng {
+
+// Keeps sizes readable in test listings.
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
+
+}  // namespace eng
+
 namespace {
 
 class RenderPixel : public RenderTest {
@@ -34,6 +43,11 @@ struct AnchorCase {
     const char* name;
     Vec2 anchor;
 };
+
+// Keeps the case readable in test listings.
+void PrintTo(const AnchorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RenderAnchor : public RenderPixel, public ::testing::WithParamInterface<AnchorCase> {};
 
@@ -386,6 +400,11 @@ struct BarCase {
     Rect lit;
 };
 
+// Keeps the case readable in test listings.
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RenderBar : public RenderPixel, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(RenderBar, ShowsThePartTheMidpointAndRateSelect) {
@@ -442,6 +461,11 @@ struct RadialCase {
     float percentage;
     bool topRight, bottomRight, bottomLeft, topLeft;
 };
+
+// Keeps the case readable in test listings.
+void PrintTo(const RadialCase& c, std::ostream* os) {
+    *os << c.percentage << "%";
+}
 
 class RenderRadial : public RenderPixel, public ::testing::WithParamInterface<RadialCase> {};
 

@@ -13,6 +13,7 @@
 
 #include "Pictures.h"
 #include "TempDir.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Layer.h"
@@ -45,6 +46,7 @@ protected:
     void SetUp() override {
         eng::FileUtils::getInstance().setAssetRoot(dir.path());
         eng::FileUtils::getInstance().setWritablePath(dir.path());
+        eng::Director::getInstance()->setDesignResolutionSize(600, 1024);  // as a program sets it
         view = eng::View::createOffscreen(eng::Size(600, 1024));
         ASSERT_TRUE(view);
         scene = eng::Scene::create();

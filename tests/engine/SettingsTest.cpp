@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "FileSizeLimit.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
@@ -106,15 +107,15 @@ TEST_F(SettingsStore, CorruptFileStartsEmptyAndIsReplacedOnFlush) {
 TEST_F(SettingsStore, FailedFlushReportsAndKeepsTheOldFile) {
     settings.setIntegerForKey("bgmKey", 1);
     ASSERT_TRUE(settings.flush());
-    fs::create_directory(dir / "settings.plist.tmp");  // blocks the next write
-
     settings.setIntegerForKey("bgmKey", 3);
     testkit::LogCapture log;
-    EXPECT_FALSE(settings.flush());
+    {
+        testkit::FileSizeLimit full(10);  // the disk fills up during the write
+        EXPECT_FALSE(settings.flush());
+    }
     EXPECT_TRUE(log.contains("settings.plist", LogLevel::Warn));
     EXPECT_EQ(settings.getIntegerForKey("bgmKey"), 3);  // memory keeps the new value
 
-    fs::remove(dir / "settings.plist.tmp");
     settings.reload();
     EXPECT_EQ(settings.getIntegerForKey("bgmKey"), 1);
 }

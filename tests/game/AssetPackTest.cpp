@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/StringFormat.h"
 
 using eng::FileUtils;
 using eng::Value;
@@ -32,15 +33,11 @@ const Range kBoyNumbers = span(1, 3);  // picture names carry the boy number plu
 const Range kCostumes = span(0, 3);
 
 std::string format(const char* pattern, int a, int b = 0, int c = 0) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, pattern, a, b, c);
-    return buf;
+    return eng::format(pattern, a, b, c);
 }
 
 std::string format(const char* pattern, const std::string& s) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, pattern, s.c_str());
-    return buf;
+    return eng::format(pattern, s.c_str());
 }
 
 // A file name pattern with up to three integer arguments and the values each one takes.
@@ -318,9 +315,8 @@ TEST_F(AssetPack, PettingFacesExistForEveryBoyCostumeAndState) {
     for (int boy : kBoys)
         for (int costume : kCostumes)
             for (int state = 1; state <= 5; ++state) {
-                char stem[32];
-                std::snprintf(stem, sizeof stem, "%s%d_%d", names[boy], costume, state);
-                std::string folder = std::string("lwf/") + stem + "/";
+                const std::string stem = eng::format("%s%d_%d", names[boy], costume, state);
+                const std::string folder = "lwf/" + stem + "/";
                 ValueMap lwf = dict(folder + stem + ".lwf");
                 EXPECT_GT(lwf["stageWidth"].asDouble(), 0) << stem;
                 EXPECT_GT(lwf["stageHeight"].asDouble(), 0) << stem;
@@ -432,9 +428,7 @@ TEST_F(AssetPack, EveryPropertyListParses) {
 // The picture a story face key names: still when the key is longer than 9 bytes, else the three
 // blink frames.
 std::vector<std::string> facePictures(int number, const std::string& face) {
-    char key[64];
-    std::snprintf(key, sizeof key, "%02d_%s", number, face.c_str());
-    std::string k = key;
+    const std::string k = eng::format("%02d_%s", number, face.c_str());
     if (k.size() > 9)
         return {"img/boy" + k + ".png"};
     return {"img/boy" + k + "_1.png", "img/boy" + k + "_2.png", "img/boy" + k + "_3.png"};

@@ -219,6 +219,11 @@ struct Setter {
     std::optional<Kind> volume;  // the volume it sets, if any
 };
 
+// Keeps the case readable in test listings.
+void PrintTo(const Setter& c, std::ostream* os) {
+    *os << c.key;
+}
+
 class AudioManagerSetterTest : public AudioManagerTest,
                                public ::testing::WithParamInterface<Setter> {};
 

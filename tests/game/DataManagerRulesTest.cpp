@@ -225,6 +225,31 @@ TEST_F(RulesTest, CostumeUpdateStoresTheRecordUnchanged) {
     EXPECT_EQ(readSave().at("_charaNowCostume2").asInt(), 2);
 }
 
+TEST_F(RulesTest, RecordWritesOutsideTheThreeBoysChangeNothing) {
+    openSaveGate();
+    const std::vector<CharaData> before = data()->getCharaList();
+    CharaData stray = data()->getCharaData(2);
+    stray.name = "stray";
+    stray.nowCostume = 3;
+    for (int i : {-1, 3, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(i);
+        data()->charaCostumeUpdate(stray, i);
+        data()->setMainChara(i);
+        data()->charaDataUpdate(stray);
+        data()->setMainChara(0);
+        for (int boy = 0; boy < 3; ++boy) {
+            EXPECT_EQ(data()->getCharaData(boy).name, before[boy].name);
+            EXPECT_EQ(data()->getCharaData(boy).nowCostume, before[boy].nowCostume);
+        }
+    }
+    EXPECT_FALSE(data()->getCostumeChangeFlg());
+    EXPECT_FALSE(data()->getCharaDataGet());
+    EXPECT_FALSE(saveExists());
+    EXPECT_TRUE(
+        harness.logged("charaCostumeUpdate: no boy -1; nothing changed", eng::LogLevel::Warn));
+    EXPECT_TRUE(harness.logged("charaDataUpdate: no boy 3; nothing changed", eng::LogLevel::Warn));
+}
+
 // --- Level tables
 // ---------------------------------------------------------------------------------
 

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "DataFixture.h"
+#include "FileSizeLimit.h"
 #include "LoginBonus.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -62,9 +64,7 @@ const CharaRow kCharaFields[] = {
 };
 
 std::string keyFor(const char* format, int i) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, i);
-    return buf;
+    return eng::format(format, i);
 }
 
 std::string intEntry(const std::string& key, long long v) {
@@ -286,11 +286,12 @@ TEST_F(SaveTest, AFailedSaveReportsAndKeepsTheLastGoodFile) {
     openSaveGate();
     data()->setCoin(300);
     data()->save();
-    // A directory where the temporary file would go makes the next write fail.
-    std::filesystem::create_directory(savePath() + ".tmp");
     data()->setCoin(400);
     harness.clearLog();
-    data()->save();
+    {
+        testkit::FileSizeLimit full(100);  // the disk fills up during the next write
+        data()->save();
+    }
 
     EXPECT_TRUE(checkFailed("save failed...", "save"));
     EXPECT_FALSE(harness.logged("data file path", eng::LogLevel::Debug));
@@ -299,7 +300,6 @@ TEST_F(SaveTest, AFailedSaveReportsAndKeepsTheLastGoodFile) {
     EXPECT_EQ(saved.size(), 71u);
     EXPECT_EQ(saved.at("_coin").asInt(), 300);
 
-    std::filesystem::remove(savePath() + ".tmp");
     data()->save();
     EXPECT_EQ(readSave().at("_coin").asInt(), 400);
 }
@@ -348,6 +348,47 @@ TEST_F(SaveTest, DamagedFilesLeaveTheStateAsItWas) {
         EXPECT_TRUE(harness.logged("data.plist", eng::LogLevel::Warn));
         EXPECT_FALSE(harness.logged("data file path", eng::LogLevel::Debug));
     }
+}
+
+TEST_F(SaveTest, AFileThatFailedToLoadIsKeptAsideOnceBeforeTheNextSave) {
+    openSaveGate();
+    data()->setCoin(4321);
+    data()->save();
+    std::string full;
+    {
+        std::ifstream in(savePath(), std::ios::binary);
+        full.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string truncated = full.substr(0, full.size() - 20);  // a full disk
+    writeSave(truncated);
+    data()->setCoin(10);
+    data()->load();
+    EXPECT_EQ(data()->getCoin(), 10);
+
+    harness.clearLog();
+    data()->save();
+    const std::string aside = savePath() + ".broken";
+    ASSERT_TRUE(std::filesystem::exists(aside));
+    {
+        std::ifstream in(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), truncated);
+    }
+    EXPECT_TRUE(harness.logged("kept aside as " + aside, eng::LogLevel::Warn));
+    EXPECT_EQ(readSave().at("_coin").asInt(), 10);
+
+    // Once only: later saves replace the file they wrote, and the copy stays as it was.
+    data()->setCoin(11);
+    data()->save();
+    std::ifstream in(aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), truncated);
+    EXPECT_EQ(readSave().at("_coin").asInt(), 11);
+    EXPECT_EQ(harness.countLogged("kept aside"), 1u);
+
+    // A file that loads is replaced as usual.
+    std::filesystem::remove(aside);
+    data()->load();
+    data()->save();
+    EXPECT_FALSE(std::filesystem::exists(aside));
 }
 
 TEST_F(SaveTest, ValuesOfTheWrongTypeAreReadWhereTheyCanBe) {
@@ -408,6 +449,9 @@ TEST_F(SaveTest, CorruptNumbersNeitherOverflowNorReadOutsideTables) {
     EXPECT_EQ(data()->getNadeNum(), 5);
     data()->addSleepToy();
     EXPECT_EQ(data()->getToyNum(), 15);
+    data()->charaDataUpdate(data()->getCharaData());
+    EXPECT_EQ(data()->getCharaData().condition, 99) << "no write to boy 7";
+    data()->setMainChara(2);
     data()->charaDataUpdate(data()->getCharaData());
     EXPECT_EQ(data()->getCharaData().condition, 1) << "99 levels less a huge negative carry";
     EXPECT_EQ(data()->getCharaData(2).friendly, INT_MAX);

@@ -20,6 +20,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Random.h"
+#include "engine/StringFormat.h"
 #include "engine/Texture2D.h"
 
 namespace {
@@ -28,12 +29,7 @@ constexpr int kFace = MainCharaSprite::kTagCharaFace;
 constexpr int kBalloon = MainCharaSprite::kTagTalkBalloon;
 const eng::Color3B kDim{200, 200, 200};
 
-template <class... Args>
-std::string format(const char* pattern, Args... args) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, pattern, args...);
-    return buf;
-}
+using eng::format;
 
 class MainCharaSpriteTest : public ::testing::Test {
 protected:
@@ -589,6 +585,19 @@ TEST_F(MainCharaSpriteTest, FactoriesYieldNullWhenTheBodyIsMissing) {
     raise(0, 9);
     EXPECT_EQ(MainCharaSprite::create(3), nullptr);
     EXPECT_TRUE(harness.logged("img/mini_chara01_body9.png"));
+}
+
+TEST_F(MainCharaSpriteTest, AStrayMainBoyNumberNamesThePicturesOfTheBoyTheRecordsRead) {
+    // A save file can hold any main boy; the pictures follow the record the reads clamp to.
+    for (const auto& [stray, boy] : {std::pair{-5, 0}, std::pair{7, 2}}) {
+        SCOPED_TRACE(stray);
+        raise(boy, 1);
+        DataManager::getInstance()->setMainChara(stray);
+        MainCharaSprite* sprite = onStage(MainCharaSprite::create(3));
+        ASSERT_TRUE(sprite);
+        EXPECT_TRUE(shows(sprite, format("img/mini_chara%02d_body1.png", boy + 1)));
+        EXPECT_TRUE(shows(face(sprite), format("img/mini_chara%02d_face1_0.png", boy + 1)));
+    }
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ void descend(eng::Node* node, const std::vector<std::string>& segments, size_t n
 
 Harness::Harness(const BootOptions& options) : options_(options) {
     eng::Director::getInstance()->reset();
+    eng::Director::getInstance()->setDesignResolutionSize(options_.design.width,
+                                                          options_.design.height);
     eng::FileUtils& files = eng::FileUtils::getInstance();
     files.setAssetRoot(options_.assets);
     files.setWritablePath(writable_.path());

@@ -1,10 +1,10 @@
 // The flow-test harness: boots the engine in a clean, fixed state and drives it as a player would.
 //
-// Booting resets the director, gives the engine a fresh temporary writable directory (removed
-// again when the harness goes), points the asset root at the demo pack, fixes the wall clock and
-// seeds every random source, puts a recorder in place of the sound device, and captures the log.
-// Time moves only when the test steps frames: each frame is 1/30 s of game time, and the fixed
-// wall clock follows whole seconds of it.
+// Booting resets the director, sets the design size, gives the engine a fresh temporary writable
+// directory (removed again when the harness goes), points the asset root at the demo pack, fixes
+// the wall clock and seeds every random source, puts a recorder in place of the sound device, and
+// captures the log. Time moves only when the test steps frames: each frame is 1/30 s of game time,
+// and the fixed wall clock follows whole seconds of it.
 //
 // Node paths: segments separated by '/'. A segment made of digits (optionally with a leading
 // '-') is a tag, "*" is any node, anything else is a name. The first segment is looked for at any
@@ -33,8 +33,9 @@ struct BootOptions {
     int32_t clock = 1717243200;  // 2024-06-01 12:00:00 UTC
     unsigned seed = 20240601;    // for the C generator, the 32-bit source and the twister
     std::string assets = SORVEL_TEST_ASSETS;
-    bool clockFollowsFrames = true;  // advance the fixed wall clock with game time
-    bool recordAudio = true;         // a recorder stands in for the sound device (audio())
+    bool clockFollowsFrames = true;   // advance the fixed wall clock with game time
+    bool recordAudio = true;          // a recorder stands in for the sound device (audio())
+    eng::Size design{600.f, 1024.f};  // the design size, shown whole, as the game's launch sets
 };
 
 class Harness {

@@ -39,7 +39,8 @@ public:
     bool isInTransition() const;
 
     // --- Geometry: the design area shown whole --------------------------------------------------
-    Size getVisibleSize() const;    // 600 x 1024
+    // The design size is 0 x 0 until the program sets it (the game's launch handler does).
+    Size getVisibleSize() const;    // the design size
     Vec2 getVisibleOrigin() const;  // (0, 0)
     Size getWinSize() const;        // the design size
     void setDesignResolutionSize(float width, float height);

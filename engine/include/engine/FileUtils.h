@@ -5,6 +5,8 @@
 // are synchronous; failures answer empty or false, with the reason in `error` or the log.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,12 +32,17 @@ public:
     // True for a regular file (not a directory).
     bool isFileExist(const std::string& path) const;
 
-    // Whole-file reads; false (and an error text) when the file can't be read.
+    // Whole-file reads; false (and an error text) when the file can't be read or holds more
+    // than `maxBytes`.
     bool readBytes(const std::string& path, std::vector<unsigned char>& out,
-                   std::string* error = nullptr) const;
+                   std::string* error = nullptr, size_t maxBytes = SIZE_MAX) const;
     std::string readString(const std::string& path) const;
 
-    // XML property lists. A missing file, a parse error or the wrong root yields an empty result;
+    // Property lists larger than this are refused unread: no file of the game comes near it.
+    static constexpr size_t kMaxPropertyListBytes = 16 * 1024 * 1024;
+
+    // XML property lists. A missing file, a parse error, a file over kMaxPropertyListBytes or the
+    // wrong root yields an empty result;
     // `error` (when given) then says why, and stays empty on success. A missing or empty file and
     // the wrong root fail quietly; a malformed file also logs a warning. The readers take plist
     // 1.0 as Apple and Python's plistlib write it: UTF-8 text, 64-bit integers (decimal or 0x
@@ -43,15 +50,23 @@ public:
     ValueMap getValueMapFromFile(const std::string& path, std::string* error = nullptr) const;
     ValueVector getValueVectorFromFile(const std::string& path, std::string* error = nullptr) const;
     // Writes a dictionary as an XML property list (keys sorted) that standard plist tools read
-    // back. Writes take an absolute path (build it from getWritablePath()).
+    // back: well-formed XML 1.0 whatever the strings hold. Invalid UTF-8 becomes U+FFFD,
+    // characters XML 1.0 cannot hold are left out (with a warning), and a carriage return is
+    // written as a character reference so that it reads back as itself. Writes take an absolute
+    // path (build it from getWritablePath()).
     bool writeValueMapToFile(const ValueMap& dict, const std::string& path,
                              std::string* error = nullptr) const;
 
-    // Atomic whole-file write: "<path>.tmp" beside the target, fsync, rename over the target,
-    // fsync of the directory. One writer per target at a time. On failure the old file is
-    // untouched, the temporary file removed, and a warning names the file and the cause.
+    // Atomic whole-file write: a temporary file of this write's own ("<path>.tmp.<pid>.<n>",
+    // created exclusively) beside the target, fsync, rename over the target, fsync of the
+    // directory. Concurrent writers of one target each replace it whole; the last rename wins.
+    // On failure the old file is untouched, the temporary file removed, and a warning names the
+    // file and the cause.
     bool writeFileAtomic(const std::string& path, const void* data, size_t size,
                          std::string* error = nullptr) const;
+
+    // Tests: back to no asset root and no writable directory, as at start.
+    void reset();
 
 private:
     FileUtils();
