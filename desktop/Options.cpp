@@ -24,6 +24,8 @@ const char* const kUsage =
     "  --shot-every S     seconds of game time between shots (default 1)\n"
     "  --no-java          run without the embedded Java VM\n"
     "  --story FILE       play the scenario file FILE after the start-up\n"
+    "  --level-up         after the start-up, raise the boy one friendship level and play the\n"
+    "                     level-up chain\n"
     "settings (an option wins over its variable):\n"
     "  SORVEL_ASSETS      as --assets\n"
     "  SORVEL_WRITABLE    as --writable (default $XDG_DATA_HOME/sorvel or\n"

@@ -167,6 +167,9 @@ TEST_F(LevelUpChainTest, LevelTwoRunsFromTheStoryThroughTheStageToTheHomeScene) 
 class LevelUpOkTest : public LevelUpChainTest {
 protected:
     SmallLayer* openClearWindow(int level, int getCostume) {
+        return openWindow(level, getCostume, &SmallLayer::showActionClearWindow);
+    }
+    SmallLayer* openWindow(int level, int getCostume, void (SmallLayer::*show)()) {
         raise(level, getCostume, 0);
         eng::Director::getInstance()->runWithScene(ActionLayer::createScene());
         harness.stepFrames(1);
@@ -176,7 +179,7 @@ protected:
         live->addChild(player, Config::kTagScenarioLayer, Config::kTagScenarioLayer);
         SmallLayer* popup = SmallLayer::create();
         player->addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
-        popup->showActionClearWindow();
+        (popup->*show)();
         harness.stepFrames(1);
         return popup;
     }
@@ -208,6 +211,24 @@ TEST_F(LevelUpOkTest, LevelFourGoesStraightHomeOnce) {
     ASSERT_TRUE(stepUntil([this] { return homeScene() != nullptr; }));
     EXPECT_EQ(harness.audio()->callsOf(testkit::AudioCall::Kind::PlayMusic).back().file,
               "bgm/04main.mp3");
+}
+
+TEST_F(LevelUpOkTest, NotClearedAndNewBoyWindowsGoHome) {
+    struct Case {
+        void (SmallLayer::*show)();
+        const char* sound;
+    };
+    for (const Case& c : {Case{&SmallLayer::showActionNotClearWindow, "se/01button_opan.mp3"},
+                          Case{&SmallLayer::showNewCharaWindow, "se/02button_close.mp3"}}) {
+        openWindow(3, 2, c.show);
+        eng::Node* ok = resultButton("img/b_ok.png");
+        ASSERT_TRUE(ok);
+        harness.tap(worldCentre(ok));
+        EXPECT_EQ(harness.audio()->callsOf(testkit::AudioCall::Kind::PlayEffect).back().file,
+                  c.sound);
+        ASSERT_TRUE(stepUntil([this] { return homeScene() != nullptr; }));
+        EXPECT_EQ(data()->getCharaData().friendly, 3);  // the windows change no record
+    }
 }
 
 }  // namespace
