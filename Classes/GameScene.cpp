@@ -11,6 +11,7 @@
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
 #include "SettingLayer.h"
+#include "ShutterLayer.h"
 #include "SmallLayer.h"
 #include "TalkWindow.h"
 #include "engine/Action.h"
@@ -563,7 +564,8 @@ void GameScene::setTouchEvent() {
         if (dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now())
             return;
         if (charaRect.containsPoint(touch->getLocation()))
-            screenMissing("the petting screen");  // ShutterLayer::create(true) at kTagShutterLayer
+            addChild(ShutterLayer::create(true), Config::kTagShutterLayer,
+                     Config::kTagShutterLayer);
     };
     eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener, this);

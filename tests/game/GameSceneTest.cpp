@@ -359,7 +359,7 @@ TEST_F(GameSceneTest, TheBoysTapRectangle) {
     EXPECT_FLOAT_EQ(rect.size.width, box.size.width - 20);
     EXPECT_FLOAT_EQ(rect.size.height, box.size.height - 20);
 
-    const char* petting = "the petting screen is not there yet";
+    auto petting = [scene] { return scene->getChildByTag(Config::kTagShutterLayer) != nullptr; };
     const float y = box.origin.y + box.size.height / 2;
     struct Case {
         eng::Vec2 at;
@@ -370,23 +370,21 @@ TEST_F(GameSceneTest, TheBoysTapRectangle) {
                           Case{{box.origin.x + box.size.width / 2, box.getMaxY() - 19}, false},
                           Case{{box.origin.x + box.size.width / 2, box.getMaxY() - 21}, true}}) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
-        harness.clearLog();
         harness.tap(c.at);
-        EXPECT_EQ(harness.logged(petting), c.opens);
+        EXPECT_EQ(petting(), c.opens);
+        scene->removeChildByTag(Config::kTagShutterLayer);
     }
     const eng::Vec2 inside(box.origin.x + box.size.width / 2, y);
     data()->setTutorialState(34);
-    harness.clearLog();
     harness.tap(inside);
-    EXPECT_FALSE(harness.logged(petting)) << "not during the tutorial";
+    EXPECT_FALSE(petting()) << "not during the tutorial";
     data()->setTutorialState(35);
     data()->useItem(Config::kItemToyFever);  // none owned: nothing
     data()->addItem(Config::kItemToyFever);
     data()->useItem(Config::kItemToyFever);
     ASSERT_GT(data()->useItemTime(Config::kItemToyFever), eng::Clock::now());
-    harness.clearLog();
     harness.tap(inside);
-    EXPECT_FALSE(harness.logged(petting)) << "not during toy fever";
+    EXPECT_FALSE(petting()) << "not during toy fever";
 }
 
 TEST_F(GameSceneTest, ShareWritesAJpegThenOpensTheDailyVideoWindow) {
