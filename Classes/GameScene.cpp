@@ -1,5 +1,6 @@
 #include "GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -9,8 +10,11 @@
 #include "LessonLayer.h"
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
+#include "MobCharaSprite.h"
+#include "ObjSprite.h"
 #include "Quibmanager.h"
 #include "SettingLayer.h"
+#include "ShopLayer.h"
 #include "ShutterLayer.h"
 #include "SmallLayer.h"
 #include "TalkWindow.h"
@@ -251,7 +255,7 @@ void GameScene::secondTick() {
     const int now = eng::Clock::now();
     if (dataManager->getTutorialState() > kTutorialDone && now % 150 == 0 &&
         !getChildByTag(kTagChick))
-        screenMissing("the chick");  // MobCharaSprite::create(this) at kTagChick, then anim()
+        showChick();
     lessonStaminaTick();
     secondTimer -= std::floor(secondTimer);
 }
@@ -324,7 +328,14 @@ void GameScene::showAlbumWindow() {
 }
 
 void GameScene::showShopWindow() {
-    screenMissing("the shop");  // ShopLayer::create at Config::kTagShopLayer
+    ShopLayer* shop = ShopLayer::create();
+    if (!shop)
+        return;
+    shop->setPosition(visibleOrigin.x, visibleOrigin.y - shop->getContentSize().height);
+    addChild(shop, Config::kTagShopLayer, Config::kTagShopLayer);
+    shop->runAction(eng::MoveTo::create(0.2f, eng::Vec2(shop->getPositionX(), visibleOrigin.y)));
+    if (dataManager->getTutorialState() <= kTutorialDone)
+        showTutorial();
 }
 
 void GameScene::showSettingWindow() {
@@ -717,10 +728,16 @@ void GameScene::setRestToy() {
 }
 
 void GameScene::dropToy() {
+    // The fever's end is seen on every tick, also while the room is full.
+    const bool fever = dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now();
+    if (!fever && getChildByTag(kTagFeverParticle)) {
+        removeChildByTag(kTagFeverParticle);
+        audioManager->playBgm(kMainBgm);
+    }
     const int slot = toyCheck();
     if (dataManager->getToyNum() > kToySlots - 1 || slot < 0)
         return;
-    if (dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now()) {
+    if (fever) {
         if (!getChildByTag(kTagFeverParticle)) {
             if (eng::ParticleSystem* sparkles =
                     eng::ParticleSystem::create("effect/particle_texture_kira.plist")) {
@@ -731,21 +748,43 @@ void GameScene::dropToy() {
             }
         }
         addToy(slot, true);
-        return;
-    }
-    if (getChildByTag(kTagFeverParticle)) {
-        removeChildByTag(kTagFeverParticle);
-        audioManager->playBgm(kMainBgm);
-    }
-    if (eng::Clock::now() % 5 == 0)
+    } else if (eng::Clock::now() % 5 == 0) {
         addToy(slot, true);
+    }
 }
 
 void GameScene::addToy(int slot, bool counted) {
-    // ObjSprite::create, placed by the toy placement rule, named "toy%02d" for the slot, added
-    // at kTagToy; a counted toy raises DataManager::toyNumSet by one.
-    (void)counted;
-    ENG_LOG_DEBUG("home: toy %02d: the toys are not there yet", slot);
+    ObjSprite* toy = ObjSprite::create();
+    if (!toy)
+        return;
+    if (counted)
+        dataManager->toyNumSet(dataManager->getToyNum() + 1);
+    toy->setPosition(toyPlace());
+    toy->setName(eng::format("toy%02d", slot));
+    addChild(toy, kTagToy, kTagToy);
+}
+
+eng::Vec2 GameScene::toyPlace() const {
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y;
+    const float y = std::floor(static_cast<float>(eng::Random::random32() % 340) + oy + 240);
+    const auto width = static_cast<uint32_t>(std::max(1.f, visibleSize.width));
+    float x = ox + static_cast<float>(eng::Random::random32() % width);
+    if (charaRect.containsPoint(eng::Vec2(x, y))) {
+        const eng::Node* boy = getChildByTag(kTagChara);
+        const float boyX = boy ? boy->getPositionX() : charaRect.getMidX();
+        x += x > boyX ? kToyAside : -kToyAside;
+    }
+    return eng::Vec2(x, y);
+}
+
+void GameScene::showChick() {
+    MobCharaSprite* chick = MobCharaSprite::create(this);
+    if (!chick)
+        return;
+    chick->setPosition(visibleOrigin.x + visibleSize.width + chick->getContentSize().width / 2,
+                       visibleOrigin.y + visibleSize.height - 170);
+    addChild(chick, kTagChick, kTagChick);
+    chick->anim();
 }
 
 void GameScene::showTutorial() {

@@ -136,7 +136,7 @@ TABLE = [
     row("img/hiyoko_fly1.png", (110, 96), "chick_fly", "up"),
     row("img/hiyoko_fly2.png", (110, 96), "chick_fly", "down"),
     row("img/friend_gauge.png", (300, 56), "friend_gauge"),
-    row("img/star_gauge.png", (200, 56), "star_gauge"),
+    row("img/star_gauge.png", (150, 56), "star_gauge"),
     row("img/gauge_min_zero.png", GAUGE, "gauge_empty"),
     row("img/gauge_mini%02d_max.png", GAUGE, "gauge_fill", False, over=(("stat", range(4), 1),)),
     row("img/gauge_mini%02d_up.png", GAUGE, "gauge_fill", True, over=(("stat", range(4), 1),)),
