@@ -428,3 +428,197 @@ TEST_F(TutorialTest, AFirstRunPlaysFromTheLaunchToTheFreeGameByTaps) {
 }
 
 }  // namespace
+
+// --- The tap rule --------------------------------------------------------------------------------
+
+TEST_F(TutorialTest, TapsOnTheTalkWindowCompleteFirstThenAdvanceOnce) {
+    openHome(6);
+    ASSERT_EQ(state(), 7);
+    // In the first second the next mark fades in and the overlay claims nothing.
+    harness.stepSeconds(0.5);
+    harness.tap(kTalk);
+    harness.stepSeconds(0.3);
+    EXPECT_EQ(state(), 7);
+    EXPECT_TRUE(talkTypes());
+    // Then the first tap completes the line, the next advances once, later ones wait.
+    harness.stepSeconds(0.3);
+    ASSERT_TRUE(talkTypes());
+    harness.tap(kTalk);
+    EXPECT_FALSE(talkTypes());
+    EXPECT_EQ(talkText(),
+              "呀呀，看看这表情标志！\n弟弟的心情好像变糟了。\n这个时候就要让他玩一会儿。");
+    harness.stepSeconds(0.3);
+    EXPECT_EQ(state(), 7);
+    harness.tap(kTalk);
+    harness.tap(kTalk);
+    harness.stepFrames(3);
+    harness.tap(kTalk);
+    harness.stepSeconds(0.5);
+    EXPECT_EQ(state(), 8);
+    EXPECT_EQ(home()->lastTutoState, 7);
+
+    // Step 7 takes the next tap at once; a tap at a state already tapped advances nothing.
+    ASSERT_TRUE(home()->tapEnabled);
+    harness.tap(kTalk);
+    harness.stepSeconds(0.3);
+    EXPECT_EQ(state(), 9);
+    home()->tapEnabled = true;
+    home()->lastTutoState = 9;
+    harness.tap(kTalk);
+    harness.stepSeconds(0.3);
+    EXPECT_EQ(state(), 9);
+}
+
+TEST_F(TutorialTest, ATapAfterAReportRanItsStepAdvancesNothing) {
+    openHome(19);
+    home()->showTutorial();  // the petting screen's report and an overlay tap in one 0.2 s
+    harness.stepSeconds(2.5);
+    ASSERT_EQ(state(), 20);
+    data()->setTutorialState(19);
+    home()->lastTutoState = -1;
+    home()->tapEnabled = true;
+    harness.tap(kTalk);
+    data()->setTutorialState(20);  // the report ran step 19 within the delay
+    harness.stepSeconds(0.3);
+    EXPECT_EQ(state(), 20);
+    EXPECT_TRUE(harness.logged("tutorial: the tap at state 19 came after its step"));
+}
+
+// --- Reports from the other screens --------------------------------------------------------------
+
+TEST_F(TutorialTest, OnlyTheStepsThatWaitForAReportTakeTheFlag) {
+    std::vector<int> waiting;
+    for (int s = 0; s <= 36; ++s) {
+        if (GameScene::tutorialTrigger(s) == Trigger::Report)
+            waiting.push_back(s);
+    }
+    // The lesson run three times, the petting's end and its closing line, the shop's toy, the
+    // gift story's two ends.
+    EXPECT_EQ(waiting, (std::vector<int>{4, 9, 14, 18, 19, 26, 27, 29}));
+
+    openHome(35);
+    for (int s = 0; s <= 36; ++s) {
+        SCOPED_TRACE(s);
+        harness.clearLog();
+        data()->setTutorialState(s);
+        data()->setTutoFlg(true);
+        harness.stepFrames(1);
+        EXPECT_FALSE(data()->getTutoFlg());
+        const bool waits = GameScene::tutorialTrigger(s) == Trigger::Report;
+        if (GameScene::tutorialTrigger(s) == Trigger::NoToyLeft)
+            EXPECT_EQ(state(), s + 1) << "the room holds no toy";
+        else
+            EXPECT_EQ(state(), waits ? s + (s == 27 ? 2 : 1) : s);
+        EXPECT_EQ(harness.logged("tutorial: flag ignored at state " + std::to_string(s),
+                                 eng::LogLevel::Debug),
+                  !waits);
+    }
+}
+
+TEST_F(TutorialTest, TheShopsToyButtonsAfterTheGiftStoryAdvanceNothing) {
+    Config::CharaData record = data()->getCharaData();
+    record.getItemNum = 2;  // the tutorial's gift and the present
+    data()->charaDataUpdate(record);
+    openHome(30);
+    home()->showShopWindow();  // at 30 it runs step 30: the shop lies under the room picture
+    harness.stepSeconds(0.3);
+    ASSERT_EQ(state(), 31);
+    auto* shop = home()->getChildByTag<ShopLayer*>(Config::kTagShopLayer);
+    ASSERT_TRUE(shop);
+    tapOn(shop->getContentLayer()->getChildByName("btn2"));
+    harness.stepFrames(2);
+    EXPECT_TRUE(shop->getChildByTag(Config::kTagSmallLayer)) << "the toy window, under the room";
+    EXPECT_EQ(state(), 31);
+    EXPECT_TRUE(harness.logged("tutorial: flag ignored at state 31"));
+}
+
+// --- A stale talk window -------------------------------------------------------------------------
+
+TEST_F(TutorialTest, PettingBeforeTheLineIsTappedAwayLeavesOneTalkWindow) {
+    openHome(16);
+    ASSERT_EQ(state(), 17);
+    ASSERT_TRUE(home()->getChildByTag(Config::kTagShutterLayer));
+    // The stroke starts while the chick's line still fades in, so the overlay never claims it.
+    harness.touchDown(kHead);
+    for (int i = 0; i < 90 && state() < 19; ++i) {
+        harness.touchMove(kHead);
+        harness.stepFrames(1);
+    }
+    harness.touchUp(kHead);
+    harness.stepFrames(1);
+    ASSERT_EQ(state(), 19);
+    EXPECT_FALSE(home()->tapEnabled);
+    // The boy's closing line: typed out, then tapped away; the report shows the next line.
+    harness.stepSeconds(2.5);
+    harness.tap(kPettingTalk);
+    harness.stepSeconds(0.5);
+    ASSERT_EQ(state(), 20);
+    size_t talkLayers = 0;
+    for (eng::Node* child : overlay()->getChildren())
+        talkLayers += child->getTag() == Config::kTagTalkLayer;
+    EXPECT_EQ(talkLayers, 1u);
+    // Its first claimed tap completes the new line; nothing is skipped.
+    harness.stepSeconds(1.0);
+    ASSERT_TRUE(talkTypes());
+    harness.tap(kTalk);
+    harness.stepSeconds(0.3);
+    EXPECT_EQ(state(), 20);
+    EXPECT_EQ(talkText(), "哦哦！亲密度满了的话，\n就会触发事件。\n通过上课，好好地锻炼弟弟吧。");
+}
+
+// --- Resuming and the states around the steps ----------------------------------------------------
+
+TEST_F(TutorialTest, ANewHomeSceneResumesAtItsFiveStates) {
+    struct Case {
+        int state;
+        int screenTag;  // what the step opens under the overlay (-1: nothing)
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, -1, "好了，\n马上开始锻炼弟弟吧。\n先点击「课程」！"},
+        {6, Config::kTagLessonLayer,
+         "呀呀，看看这表情标志！\n弟弟的心情好像变糟了。\n这个时候就要让他玩一会儿。"},
+        {11, Config::kTagLessonLayer, "最后试试唱歌课吧。\n最多可以连续上\n三堂课！"},
+        {16, Config::kTagShutterLayer,
+         "课程结束了！\n弟弟那么努力，摸摸他的头，\n好好地夸奖他吧！"},
+        {21, GameScene::kTagToy, "点击房间里的玩具，\n就能得到星之币。\n赶紧全部清光吧。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        openHome(c.state);
+        EXPECT_EQ(state(), c.state + 1);
+        ASSERT_TRUE(overlay());
+        if (c.screenTag >= 0)
+            EXPECT_TRUE(home()->getChildByTag(c.screenTag));
+        harness.stepSeconds(2.5);
+        EXPECT_EQ(talkText(), c.line);
+    }
+    // Any other state builds no overlay and stays.
+    for (int s : {3, 17, 25, 35}) {
+        SCOPED_TRACE(s);
+        openHome(s);
+        EXPECT_FALSE(overlay());
+        EXPECT_EQ(state(), s);
+    }
+}
+
+TEST_F(TutorialTest, AStateWithoutAStepStaysAndBuildsNoOverlay) {
+    for (int s : {35, 36}) {
+        SCOPED_TRACE(s);
+        openHome(s);
+        home()->showTutorial();
+        EXPECT_EQ(state(), s);
+        EXPECT_FALSE(overlay());
+    }
+}
+
+TEST_F(TutorialTest, ARunThatSkippedTheTitleSceneLoadsTheSheetWithTheOverlay) {
+    // An edited save: the opening done, the tutorial not, so the title scene never ran.
+    eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile("img/tutorial.plist");
+    ASSERT_FALSE(eng::SpriteFrameCache::getInstance().hasSpriteFrame("hand_tuto.png"));
+    openHome(0);
+    EXPECT_TRUE(eng::SpriteFrameCache::getInstance().hasSpriteFrame("hand_tuto.png"));
+    tapTalk();
+    EXPECT_EQ(state(), 2);
+    EXPECT_TRUE(inOverlay(Config::kTagTutorialHand));
+}
