@@ -47,8 +47,7 @@ eng::Rect squareAround(const eng::Vec2& centre, float side) {
 
 }  // namespace
 
-// --- Rules
-// -----------------------------------------------------------------------------------------
+// --- Rules --------------------------------------------------------------------------------------
 
 ActionLayer::Params ActionLayer::paramsFor(const Config::CharaData& record) {
     const int level = record.friendly;
@@ -97,8 +96,7 @@ void ActionLayer::applyResult(bool cleared) {
     data->save();
 }
 
-// --- Creation
-// --------------------------------------------------------------------------------------
+// --- Creation -----------------------------------------------------------------------------------
 
 eng::Scene* ActionLayer::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -251,8 +249,7 @@ void ActionLayer::showTime() {
     }
 }
 
-// --- Play
-// ------------------------------------------------------------------------------------------
+// --- Play ---------------------------------------------------------------------------------------
 
 void ActionLayer::gameStart() {
     showPauseBtn();
@@ -421,8 +418,7 @@ void ActionLayer::timeUp() {
     }
 }
 
-// --- Hand-over and the way home
-// --------------------------------------------------------------------
+// --- Hand-over and the way home -----------------------------------------------------------------
 
 void ActionLayer::endAction() {
     ScenarioLayer* player = ScenarioLayer::create();
@@ -445,8 +441,7 @@ void ActionLayer::replaceGameScene() {
     }));
 }
 
-// --- Pause
-// -----------------------------------------------------------------------------------------
+// --- Pause --------------------------------------------------------------------------------------
 
 void ActionLayer::showPauseBtn() {
     eng::MenuItemSprite* button =

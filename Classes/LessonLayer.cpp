@@ -72,13 +72,30 @@ eng::Action* jumpInPlace(const eng::Vec2& at) {
     return eng::RepeatForever::create(eng::JumpTo::create(1.f, at, 10, 1));
 }
 
+// A save file can hold any number: sums saturate at the 32-bit range instead of overflowing.
+int saturate(double v) {
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+int difference(int after, int before) {
+    return saturate(static_cast<double>(after) - before);
+}
+
+void add(int& field, int amount) {
+    field = saturate(static_cast<double>(field) + amount);
+}
+
 // How far `value` has come through stat level `lv`, in percent.
 float levelPercent(int value, int lv) {
     const int lower = DataManager::getActionLvPt(lv - 1);
     const int upper = DataManager::getActionLvPt(lv);
     if (upper <= lower)
         return 100.f;
-    return static_cast<float>(value - lower) / static_cast<float>(upper - lower) * 100.f;
+    return static_cast<float>((static_cast<double>(value) - lower) / (upper - lower) * 100);
 }
 
 // Friendship points over the threshold of level `lv`, in percent.
@@ -512,13 +529,14 @@ void LessonLayer::showActionPt() {
             s.plusLabel->setString(format("+%d", s.gain));
             s.plusLabel->getParent()->setVisible(true);
         }
-        s.upBar->setPercentage(levelPercent(s.stat + s.gain, DataManager::getActionLv(s.stat)));
+        s.upBar->setPercentage(levelPercent(saturate(static_cast<double>(s.stat) + s.gain),
+                                            DataManager::getActionLv(s.stat)));
     }
     const int friendlyGain = getLessonFriendlyPerPt(selectKind);
     friendlyPlusLabel->setString(format("+%d", friendlyGain));
     friendlyPlusLabel->getParent()->setVisible(true);
-    friendlyUpBar->setPercentage(
-        friendlyPercent(charaData.friendlyPer + friendlyGain, charaData.friendly));
+    friendlyUpBar->setPercentage(friendlyPercent(
+        saturate(static_cast<double>(charaData.friendlyPer) + friendlyGain), charaData.friendly));
 }
 
 int LessonLayer::getLessonFriendlyPerPt(int kind) const {
@@ -568,7 +586,7 @@ void LessonLayer::actionStart() {
     successPer = getSuccessPer();
     const Config::LessonPt pt = dataManager->getLessonPt(static_cast<Config::kTag>(selectKind));
     auto grow = [this](int stat, int gain) {
-        return static_cast<int>(static_cast<float>(stat) + static_cast<float>(gain) * successPer);
+        return saturate(static_cast<float>(stat) + static_cast<float>(gain) * successPer);
     };
     charaData.sing = grow(charaData.sing, pt.sing);
     charaData.dance = grow(charaData.dance, pt.dance);
@@ -577,11 +595,11 @@ void LessonLayer::actionStart() {
         dataManager->useItemTime(Config::kItemConditionKeep) > eng::Clock::now() &&
         selectKind != Config::kTagOuting;
     if (!moodKept) {
-        charaData.condition += pt.condition;
-        charaData.conditionPer += pt.conditionPer;
+        add(charaData.condition, pt.condition);
+        add(charaData.conditionPer, pt.conditionPer);
     }
-    charaData.friendlyPer += getLessonFriendlyPerPt(selectKind);
-    charaData.lessonTotal += 1;
+    add(charaData.friendlyPer, getLessonFriendlyPerPt(selectKind));
+    add(charaData.lessonTotal, 1);
     if (dataManager->getTutorialState() == 4) {
         charaData.condition = 1;
         charaData.conditionPer = 0;
@@ -746,16 +764,18 @@ void LessonLayer::showResultPage() {
         ++lineCount;
     };
     if (!secondPage) {
-        addLine("亲密度提升了", charaData.friendlyPer - charaDataBefore.friendlyPer);
-        addLine("心灵提升了", charaData.sing - charaDataBefore.sing);
+        addLine("亲密度提升了", difference(charaData.friendlyPer, charaDataBefore.friendlyPer));
+        addLine("心灵提升了", difference(charaData.sing, charaDataBefore.sing));
     }
-    const int m = (charaData.condition * 100 + charaData.conditionPer) -
-                  (charaDataBefore.condition * 100 + charaDataBefore.conditionPer);
+    auto moodValue = [](const Config::CharaData& r) {
+        return static_cast<double>(r.condition) * 100 + r.conditionPer;
+    };
+    const int m = saturate(moodValue(charaData) - moodValue(charaDataBefore));
     if (m != 0) {
         if (lineCount < 2) {
             secondPage = false;
-            addLine("节奏提升了", charaData.dance - charaDataBefore.dance);
-            addLine("身体提升了", charaData.stady - charaDataBefore.stady);
+            addLine("节奏提升了", difference(charaData.dance, charaDataBefore.dance));
+            addLine("身体提升了", difference(charaData.stady, charaDataBefore.stady));
             const char* caption = m > 0 ? "心情提升了" : "心情降低了";
             const std::string number = format("%d", m);
             colouring.push_back({utf16Length(text) + utf16Length(caption), utf16Length(number) + 1,
@@ -806,7 +826,7 @@ void LessonLayer::showBeforeAfter() {
                         lv,
                         levelPercent(newValue, lv),
                         levelPercent(oldValue, lv),
-                        newValue - oldValue,
+                        difference(newValue, oldValue),
                         bar,
                         label};
     };
@@ -814,7 +834,8 @@ void LessonLayer::showBeforeAfter() {
         {"亲密度", COLOR_FRIENDLY, 1, charaDataBefore.friendly,
          friendlyPercent(charaData.friendlyPer, charaDataBefore.friendly),
          friendlyPercent(charaDataBefore.friendlyPer, charaDataBefore.friendly),
-         charaData.friendlyPer - charaDataBefore.friendlyPer, &friendlyUpBar, &friendlyPlusLabel},
+         difference(charaData.friendlyPer, charaDataBefore.friendlyPer), &friendlyUpBar,
+         &friendlyPlusLabel},
         statRow("心灵", COLOR_SING, 2, charaDataBefore.sing, charaData.sing, &singUpBar,
                 &singPlusLabel),
         statRow("节奏", COLOR_DANCE, 3, charaDataBefore.dance, charaData.dance, &danceUpBar,
@@ -1068,7 +1089,7 @@ void LessonLayer::onOutingAnswer() {
         return;
     const int choices = static_cast<int>(outingPages.front().select.size());
     answerNo = eng::Random::randC() % choices + 1;
-    charaData.conditionPer += (5 - answerNo) * 25;
+    add(charaData.conditionPer, (5 - answerNo) * 25);
     dataManager->charaDataUpdate(charaData);
     lessonStep -= 1;
     outingPages.erase(outingPages.begin());

@@ -316,6 +316,10 @@ TEST_F(ActionLayerTest, TimeUpStopsPlayAndOneTouchHandsOver) {
     EXPECT_EQ(harness.find("chara")->getRotation3DY(), 0.f);
     EXPECT_EQ(harness.find("chara")->getNumberOfRunningActions(), 0u);
 
+    attachView();
+    harness.stepFrames(1);
+    shoot("stage_time_up");
+
     // The pause button is dead over the result.
     harness.tap(kPause);
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());

@@ -11,6 +11,7 @@
 #include "DataManager.h"
 #include "GameScene.h"
 #include "Harness.h"
+#include "ScenarioLayer.h"
 #include "SmallLayer.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -132,6 +133,42 @@ TEST_F(HomePopupsTest, MusicPausedForTheStaminaVideoResumesWithTheRewardsHomeSce
     ASSERT_NE(home(), first);
     EXPECT_FALSE(harness.audio()->isMusicPaused());
     EXPECT_EQ(harness.audio()->currentMusic(), "bgm/04main.mp3");
+}
+
+TEST_F(HomePopupsTest, StaminaOutStoryTurnsIntoTheOfferWhoseDeclineReloads) {
+    // The lesson run's popup named "MovieSmall" at 65, with the stamina-out story in it.
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    eng::Layer* lesson = eng::Layer::create();
+    scene->addChild(lesson, Config::kTagLessonLayer, Config::kTagLessonLayer);
+    SmallLayer* movieSmall = SmallLayer::create();
+    lesson->addChild(movieSmall, Config::kTagSmallLayerSub, "MovieSmall");
+    movieSmall->setTag(Config::kTagSmallLayerSub);
+    ScenarioLayer* player = ScenarioLayer::create();
+    movieSmall->addChild(player, Config::kTagScenarioLayer, Config::kTagScenarioLayer);
+    player->setScenario("scenario/0/movie.plist", 0, false);
+    player->showScenario();
+    harness.stepFrames(1);
+
+    eng::Node* frame = nullptr;
+    for (int taps = 0; taps < 100 && !frame; ++taps) {
+        harness.tap({200, 950});
+        harness.stepFrames(8);
+        frame = movieSmall->getChildByName("MovieWaku");
+    }
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->getTag(), SmallLayer::kTagMovieFrame);
+    EXPECT_EQ(frame->getPosition(), eng::Vec2(300, 512));  // moved by the origin (0, 0)
+    eng::Node* decline = nullptr;
+    for (eng::Node* child : frame->getChildren()) {
+        if (dynamic_cast<eng::Menu*>(child))
+            decline = child->getChildren()[0];
+    }
+    ASSERT_TRUE(decline);
+    harness.tap(worldCentre(decline));
+    EXPECT_TRUE(data()->getReloadFlg());
+    EXPECT_EQ(lesson->getChildByTag(Config::kTagSmallLayerSub),
+              movieSmall);  // tag 64 finds nothing
 }
 
 }  // namespace

@@ -612,6 +612,20 @@ TEST_F(LessonLayerTest, ALevelUpGoesBeforeTheStaminaTest) {
     EXPECT_EQ(harness.findAll("/*/23/73").size(), 1u);
 }
 
+TEST_F(LessonLayerTest, ARecordAtTheEdgeOfTheNumbersSaturatesInsteadOfOverflowing) {
+    Config::CharaData r = DataManager::initCharaList()[0];
+    r.friendly = 9;  // a level past the table, as a corrupt save may hold
+    r.friendlyPer = 2147483600;
+    r.lessonTotal = 2147483647;
+    data()->charaDataUpdate(r);
+    LessonLayer* layer = open();
+    startLesson(Config::kTagSing, 5);
+    EXPECT_EQ(layer->getWorkingRecord().lessonTotal, 2147483647);
+    for (int i = 0; i < 12 && layer->getLessonStep() < 5; ++i)
+        advance();
+    EXPECT_EQ(layer->getLessonStep(), 5);
+}
+
 // --- The outing ----------------------------------------------------------------------------------
 
 // The face picture a story-form boy shows now.
@@ -822,8 +836,9 @@ TEST_F(LessonLayerTest, LessonsFollowOneAnotherFromTheHomeSceneUntilTheStaminaIs
     harness.stepFrames(1);
     for (int lesson = 1; lesson <= 3; ++lesson) {
         SCOPED_TRACE(lesson);
-        auto* layer = dynamic_cast<LessonLayer*>(harness.find("/*/23"));
-        ASSERT_TRUE(layer);
+        // Held: the reload frees the old home scene with its lesson screen.
+        eng::RefPtr<LessonLayer> layer(dynamic_cast<LessonLayer*>(harness.find("/*/23")));
+        ASSERT_TRUE(layer.get());
         startLesson(Config::kTagSing, 5);
         EXPECT_EQ(data()->getLessonNum(), 3 - lesson);
         for (int i = 0; i < 12 && layer->getLessonStep() < 5; ++i)

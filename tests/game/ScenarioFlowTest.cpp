@@ -147,11 +147,13 @@ TEST_F(ScenarioFlowTest, LevelStoryEndBouncesToTheTalkBeforeTheStage) {
     begin3.erase(begin3.begin());  // the first page is on screen
     EXPECT_EQ(pagesOf(talk->getPages()), begin3);
 
-    // Its end fades to the stage.
+    // Its end starts the stage behind a fade.
     harness.stepSeconds(1);
     pressSkip(talk);
     harness.stepFrames(1);
     EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
+    harness.stepSeconds(0.6);
+    EXPECT_TRUE(harness.find("/Action"));
 }
 
 // --- After the stage -----------------------------------------------------------------------------

@@ -146,7 +146,7 @@ TABLE = [
     row("img/pop_movie.png", (260, 200), "tv"),
     row("img/pop_review.png", (300, 200), "review"),
     row("img/pop_krkr.png", (300, 200), "krkr"),
-    row("img/pop_coin.png", (220, 180), "coins"),
+    row("img/pop_coin.png", (260, 260), "coins"),
     row("img/friendly.png", (420, 200), "banner", ("亲密度UP！", D.PINK, None)),
     row("img/friendly_down.png", (420, 200), "banner", ("亲密度DOWN…", D.BLUE, None)),
     row("img/friendly_max.png", (440, 260), "banner", ("亲密度MAX！", D.PINK, "羁绊达到了最高！")),
