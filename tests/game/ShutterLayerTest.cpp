@@ -714,6 +714,16 @@ TEST_F(ShutterLayerTest, ShotsOfHomeModeAndTheVideoWindow) {
     harness.tap(worldOf(node("24/66/*")));
     harness.stepFrames(2);
     ASSERT_TRUE(view->saveFrame(dir + "petting_video_window.png"));
+
+    layer->removeFromParent();
+    ShutterLayer::openFever(scene);
+    harness.stepSeconds(1.5);
+    harness.tap(kCentre);
+    harness.stepSeconds(3.0);
+    beginStroke();
+    holdAt(kHead, 30);
+    ASSERT_TRUE(view->saveFrame(dir + "petting_fever.png"));
+    harness.touchUp(kHead);
     eng::Director::getInstance()->setRenderer(nullptr);
 }
 
