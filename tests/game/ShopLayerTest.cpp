@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "AudioRecorder.h"
@@ -134,6 +135,10 @@ struct GridCase {
     int gifts;
     int tutorialState;
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) {
+    *os << c.gifts << " gifts, tutorial state " << c.tutorialState;
+}
 
 class ShopGridTest : public ShopLayerTest, public ::testing::WithParamInterface<GridCase> {};
 
@@ -291,6 +296,10 @@ struct GainCase {
     bool levelUp;
 };
 
+void PrintTo(const GainCase& c, std::ostream* os) {
+    *os << "threshold " << (c.belowThreshold >= 0 ? "+" : "") << c.belowThreshold;
+}
+
 class ShopGiftGainTest : public ShopLayerTest, public ::testing::WithParamInterface<GainCase> {};
 
 TEST_P(ShopGiftGainTest, AGiftPastTheThresholdPlaysTheLevelStoryOverTheShop) {
@@ -342,6 +351,10 @@ struct DragCase {
     float distance;
     bool opens;
 };
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << "moved " << c.distance;
+}
 
 class ShopDragTest : public ShopLayerTest, public ::testing::WithParamInterface<DragCase> {};
 
@@ -494,6 +507,22 @@ TEST_F(ShopLayerTest, HandFeverOpensThePettingScreenInFeverModeOverTheShop) {
     EXPECT_TRUE(dynamic_cast<ShutterLayer*>(inShop("58")));
     EXPECT_EQ(harness.text("38/41/*/*/item01/*"), "×1");
     EXPECT_EQ(content()->getChildByName<eng::Label*>("itemLabel01")->getString(), "使用中");
+}
+
+TEST_F(ShopLayerTest, AnItemInUseShowsItAndItsPictureDoesNotReact) {
+    data()->addItem(Config::kItemToyFever);
+    data()->addItem(Config::kItemToyFever);
+    data()->useItem(Config::kItemToyFever);
+    openShop();
+    EXPECT_EQ(content()->getChildByName<eng::Label*>("itemLabel00")->getString(), "使用中");
+    eng::Node* picture = content()->getChildByName("item00");
+    for (eng::Node* child : content()->getChildren()) {
+        if (child->getTag() == ShopLayer::kTagItemButton) {
+            EXPECT_EQ(child->isVisible(), child->getPosition() != picture->getPosition());
+        }
+    }
+    tapNode(picture);
+    EXPECT_FALSE(inShop("64"));
 }
 
 TEST_F(ShopLayerTest, AnItemWindowWithNoneOwnedHasADisabledYes) {
