@@ -505,10 +505,12 @@ TEST_F(TutorialTest, OnlyTheStepsThatWaitForAReportTakeTheFlag) {
         harness.stepFrames(1);
         EXPECT_FALSE(data()->getTutoFlg());
         const bool waits = GameScene::tutorialTrigger(s) == Trigger::Report;
-        if (GameScene::tutorialTrigger(s) == Trigger::NoToyLeft)
-            EXPECT_EQ(state(), s + 1) << "the room holds no toy";
-        else
-            EXPECT_EQ(state(), waits ? s + (s == 27 ? 2 : 1) : s);
+        int expected = s;
+        if (waits)
+            expected = s + (s == 27 ? 2 : 1);
+        else if (GameScene::tutorialTrigger(s) == Trigger::NoToyLeft)
+            expected = s + 1;  // the room holds no toy
+        EXPECT_EQ(state(), expected);
         EXPECT_EQ(harness.logged("tutorial: flag ignored at state " + std::to_string(s),
                                  eng::LogLevel::Debug),
                   !waits);
@@ -588,8 +590,9 @@ TEST_F(TutorialTest, ANewHomeSceneResumesAtItsFiveStates) {
         openHome(c.state);
         EXPECT_EQ(state(), c.state + 1);
         ASSERT_TRUE(overlay());
-        if (c.screenTag >= 0)
+        if (c.screenTag >= 0) {
             EXPECT_TRUE(home()->getChildByTag(c.screenTag));
+        }
         harness.stepSeconds(2.5);
         EXPECT_EQ(talkText(), c.line);
     }
