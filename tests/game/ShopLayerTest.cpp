@@ -3,6 +3,7 @@
 // with its story, friendship gain and level story, the drag-versus-tap rule, the way out, the
 // three items with their window and the condition-keep countdown. Shots of the shop and the
 // confirmation go to the build tree's artifacts/.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -434,8 +436,10 @@ TEST(ShopLists, ShortOrBrokenRowsReadAsEmpty) {
 }
 
 TEST_F(ShopLayerTest, TheTutorialCanBuyItsToyWithTheCoinsItGives) {
-    // The tutorial gives the first gift, then three toys at 2 coins each, and buys the next toy.
+    // The tutorial gives the first gift, then three toys at 2 coins each, and buys the next toy;
+    // a boy chosen later starts with no gift, so the first toy must be in reach as well.
     const int coins = 196 + 3 * 2;
+    EXPECT_LE(ShopLayer::readToy(0).price, coins);
     EXPECT_LE(ShopLayer::readToy(1).price, coins);
     for (int toy = 0; toy < ShopLayer::kToyCount; ++toy)
         EXPECT_FALSE(ShopLayer::readToy(toy).name.empty()) << toy;
@@ -550,6 +554,52 @@ TEST_F(ShopLayerTest, AToyFeverWindowWithoutGiftsCanBeClosed) {
     harness.stepFrames(1);
     EXPECT_FALSE(inShop("64"));
     EXPECT_EQ(data()->haveItem(Config::kItemToyFever), 1);
+}
+
+// --- On the desktop
+// -------------------------------------------------------------------------------
+
+TEST_F(ShopLayerTest, AToyIsPickedUpBoughtAndGivenWithTheMouse) {
+    // The desktop window; on a machine without a display (run it under xvfb-run) it is skipped.
+    std::unique_ptr<eng::View> view =
+        eng::View::createWindow("shop", eng::Size(600, 1024), eng::Size(600, 1024));
+    if (!view)
+        GTEST_SKIP() << "no window without a display";
+    data()->setToyNum(1);
+    data()->setCoin(ShopLayer::readToy(1).price - 2);  // the toy's coins make up the price
+    eng::Director::getInstance()->runWithScene(GameScene::createScene());
+    harness.stepFrames(1);
+    eng::EventDispatcher& dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    // A left click at a design point (window pixels count y down).
+    const auto click = [&](eng::Vec2 at) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = static_cast<int>(at.x);
+            event.button.y = static_cast<int>(1024 - at.y);
+            ASSERT_EQ(SDL_PushEvent(&event), 1);
+        }
+        view->pollEvents(dispatcher);
+        harness.stepSeconds(0.7);
+    };
+
+    eng::Node* toy = home()->getChildByName("toy00");
+    ASSERT_TRUE(toy);
+    click(toy->getPosition());
+    EXPECT_EQ(data()->getCoin(), ShopLayer::readToy(1).price);
+    EXPECT_EQ(data()->getToyNum(), 0);
+
+    click(centreOf(harness.find("15/16/shopBtn")));
+    ASSERT_TRUE(shop());
+    click(centreOf(content()->getChildByName("btn1")));
+    ASSERT_TRUE(inShop("64"));
+    click(centreOf(button(inShop("64"), "img/b_present.png")));
+    ASSERT_TRUE(inShop("65"));
+    click(centreOf(button(inShop("65"), "img/b_yes.png")));
+    EXPECT_EQ(data()->getCoin(), 0);
+    EXPECT_EQ(data()->getCharaData().getItemNum, 2);
+    EXPECT_TRUE(inShop("73"));
 }
 
 // --- As the player sees it -----------------------------------------------------------------------
