@@ -247,6 +247,8 @@ TEST_F(TutorialTest, AFirstRunPlaysFromTheLaunchToTheFreeGameByTaps) {
     ASSERT_TRUE(hand);
     EXPECT_TRUE(hand->isFlippedX());
     EXPECT_TRUE(hand->isFlippedY());
+    harness.stepSeconds(1.5);
+    shot(view.get(), "mood_icon.png");
     // 7 keeps the line up and takes the next tap at once; 8 points at the outing.
     tapTalk();
     EXPECT_EQ(state(), 8);
