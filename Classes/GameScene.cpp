@@ -184,7 +184,11 @@ void GameScene::update(float dt) {
         showTutorial();
     if (dataManager->getTutoFlg()) {
         dataManager->setTutoFlg(false);
-        showTutorial();
+        // Only a step that waits for a report takes one; a stray flag advances nothing.
+        if (tutorialTrigger(tutorialState) == TutorialTrigger::Report)
+            showTutorial();
+        else
+            ENG_LOG_DEBUG("tutorial: flag ignored at state %d", tutorialState);
     }
     if (dataManager->getReloadFlg()) {
         dataManager->setReloadFlg(false);
@@ -791,10 +795,6 @@ void GameScene::showChick() {
                        visibleOrigin.y + visibleSize.height - 170);
     addChild(chick, kTagChick, kTagChick);
     chick->anim();
-}
-
-void GameScene::showTutorial() {
-    screenMissing("the tutorial");
 }
 
 void GameScene::createTalkSprite(const std::string& picture, const std::string& text) {

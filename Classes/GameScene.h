@@ -12,6 +12,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "Config.h"
@@ -19,6 +20,7 @@
 #include "engine/Layer.h"
 #include "engine/Lifeline.h"
 #include "engine/Menu.h"
+#include "engine/Sprite.h"
 #include "engine/Types.h"
 
 class AudioManager;
@@ -48,6 +50,8 @@ public:
     static constexpr int kTagLessonCountdown = 17;
     // Inside the header: the star-coin gauge, whose first child is the coin label.
     static constexpr int kTagCoinGauge = 20;
+    // In the tutorial overlay: the friendship picture of the gift steps.
+    static constexpr int kTagTutorialPicture = 63;
 
     // Toy slots: toys are named "toy%02d" with their slot, 0 to kToySlots - 1.
     static constexpr int kToySlots = 15;
@@ -100,10 +104,24 @@ public:
     int toyCheck();
     // One toy tick: sparkles during toy fever, and a toy in the lowest free slot when due.
     void dropToy();
-    // Runs the step of the current tutorial state and advances it.
+    // Runs the step of the current tutorial state and advances it (GameSceneTutorial.cpp).
+    // States without a step (35 and above) stay as they are.
     void showTutorial();
-    // A talk window in the tutorial overlay: `picture` beside the typed `text`.
+    // A talk window in the tutorial overlay, replacing the one it holds: `picture` beside the
+    // typed `text`.
     void createTalkSprite(const std::string& picture, const std::string& text);
+    // What runs the tutorial step of `state`.
+    enum class TutorialTrigger {
+        Init,          // GameScene::init of a new home scene
+        OverlayTap,    // the overlay's tap rule
+        LessonButton,  // the footer's lesson button
+        ShopButton,    // showShopWindow
+        Report,        // another screen's tutorial flag (lesson run, petting, shop, story)
+        NoToyLeft,     // the frame loop, once every toy of the room is picked up
+        RewardButton,  // the reward window's receive button
+        Never,         // no step runs at this state
+    };
+    static TutorialTrigger tutorialTrigger(int state);
 
     // --- State (read by the screens opened on the home scene and by tests) --------------------
     eng::Size visibleSize;
@@ -139,6 +157,24 @@ private:
     // The chick's visit: beyond the right edge, at kTagChick, on its flight.
     void showChick();
     void closeScreenShotWindow(eng::Node* popup);
+
+    // The tutorial's pieces (GameSceneTutorial.cpp).
+    struct TutorialStep;
+    static const TutorialStep kTutorialSteps[];
+    eng::LayerColor* tutorialOverlay();  // made, with its sheet and touch rule, when missing
+    void onTutorialTap();
+    void tutorialClear();  // no talk window, overlay clear
+    void tutorialDim();
+    void tutorialTalk(int chick, const char* text);
+    // The hand, placed by `place` from its own size, in the overlay at tag 62, jumping.
+    eng::Sprite* tutorialHand(const std::function<eng::Vec2(eng::Size)>& place,
+                              bool mirrored = false);
+    // (F.x - F.w/2 + B.x + B.w/2, F.y + L.y) for the footer button B.
+    eng::Vec2 footerHandPlace(const char* button) const;
+    void setFooterButtonEnabled(const char* button, bool enabled);
+    void replaceForTutorial();  // the next state on a new home scene
+    void showTutorialIntro();
+    void showTutorialReward();
 
     eng::Lifeline lifeline;  // the screenshot callback runs only while the scene lives
 };

@@ -108,7 +108,8 @@ TEST_F(GameSceneTest, TutorialStepThenReloadInOneFrameAndTheNewSceneKeepsTheOthe
     harness.stepFrames(1);
     EXPECT_FALSE(data()->getTutoFlg());
     EXPECT_FALSE(data()->getReloadFlg());
-    EXPECT_TRUE(harness.logged("the tutorial is not there yet")) << "the tutorial step ran first";
+    EXPECT_TRUE(harness.logged("tutorial: flag ignored at state 35"))
+        << "the tutorial flag came first";
     GameScene* second = home();
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
