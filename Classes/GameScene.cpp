@@ -61,11 +61,6 @@ eng::Label* makeLabel(const std::string& text, float size, const eng::Color3B& c
     return label;
 }
 
-// The screens of other parts of the game are opened from here once they exist.
-void screenMissing(const char* screen) {
-    ENG_LOG_DEBUG("home: %s is not there yet", screen);
-}
-
 }  // namespace
 
 // --- Creation ------------------------------------------------------------------------------------
