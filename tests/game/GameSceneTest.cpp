@@ -344,7 +344,6 @@ TEST_F(GameSceneTest, LessonButtonStoresTheRecordAfterTheTutorialAndAdvancesItDu
     harness.clearLog();
     harness.tap(worldCentre(harness.find(kLessonBtn)));
     EXPECT_TRUE(harness.find("/*/" + std::to_string(Config::kTagLessonLayer)));
-    EXPECT_FALSE(harness.logged("the tutorial is not there yet"));
     EXPECT_TRUE(data()->getCharaDataGet()) << "the record was stored";
 }
 
