@@ -1,11 +1,13 @@
 #include "engine/FileUtils.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -61,6 +63,33 @@ void syncDirectory(const std::string& dir) {
     }
     if (fd >= 0)
         ::close(fd);
+}
+
+// A write killed part-way leaves its temporary file behind, and nobody else renames it: a good
+// write of the same target removes those whose writer process is gone. A live writer's file
+// (another process, or another thread of this one) stays.
+void removeStaleTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".tmp.";
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        // "<pid>.<n>" after the prefix.
+        const char* rest = name.c_str() + prefix.size();
+        char* end = nullptr;
+        const long pid = std::strtol(rest, &end, 10);
+        if (end == rest || *end != '.' || pid <= 0 || pid > INT32_MAX || pid == ::getpid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+            continue;
+        std::error_code kind;
+        if (entry.symlink_status(kind).type() == fs::file_type::regular &&
+            fs::remove(entry.path(), kind)) {
+            ENG_LOG_DEBUG("removed %s left by a write that did not end", entry.path().c_str());
+        }
+    }
 }
 
 void setError(std::string* error, std::string text) {
@@ -294,6 +323,7 @@ bool FileUtils::writeFileAtomic(const std::string& path, const void* data, size_
         return failed(withReason("cannot replace " + path, err));
     }
     syncDirectory(parentDirectory(path));
+    removeStaleTemporaries(path);
     return true;
 }
 

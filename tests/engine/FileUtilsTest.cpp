@@ -171,6 +171,30 @@ TEST_F(Files, TwoProcessesSavingOneFileEachReplaceItWhole) {
     EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
 }
 
+// A writer killed part-way leaves its temporary file; the next good write removes it once that
+// writer's process is gone, and leaves live writers' files and other targets' alone.
+TEST_F(Files, AGoodWriteRemovesTemporariesOfWritersThatAreGone) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string live = std::to_string(::getppid());
+    const std::string own = std::to_string(::getpid());
+    for (const std::string& name :
+         {"data.plist.tmp." + dead + ".3", "data.plist.tmp." + live + ".0",
+          "data.plist.tmp." + own + ".999", "other.plist.tmp." + dead + ".0"})
+        dir.write(name, "half");
+
+    ASSERT_TRUE(files.writeFileAtomic(dir / "data.plist", "x", 1, &error)) << error;
+    std::vector<std::string> kept{"data.plist.tmp." + live + ".0",
+                                  "data.plist.tmp." + own + ".999"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(temporaries(dir.path()), kept);
+    EXPECT_TRUE(fs::exists(dir / ("other.plist.tmp." + dead + ".0")));
+}
+
 struct FailingWrite {
     const char* what;
     const char* target;                        // inside the test directory

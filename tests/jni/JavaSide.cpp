@@ -12,7 +12,7 @@ namespace {
 class JavaVmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_TRUE(eng::Jni::createJavaVM(SORVEL_TEST_JAVA_CLASSES,
+        ASSERT_TRUE(eng::Jni::createJavaVM(SORVEL_TEST_JAVA_CLASSES ":" SORVEL_TEST_JNI_JAVA,
                                            {"-Xcheck:jni", "-Dsorvel.answerDelayMs=0",
                                             "-Dsorvel.installed=jp.naver.line,twitter"}));
     }

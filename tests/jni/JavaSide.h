@@ -1,5 +1,6 @@
 // The Java stand-in as the JNI tests see it: one VM for the whole executable, started with the
-// compiled stand-in on its class path and answers sent without delay.
+// compiled stand-in and the tests' own Java helpers (tests/jni/java/) on its class path and
+// answers sent without delay.
 #pragma once
 
 #include <string>

@@ -44,7 +44,9 @@ struct Answers {
     }
 };
 
-Answers answers;
+// Never destroyed: the Java side's answer thread may still call these natives while the
+// program exits (an answer to a later test's call).
+Answers& answers = *new Answers();
 
 // The way the game's natives hand their work over: post, do nothing else on the Java thread.
 void handOver(const std::string& what) {

@@ -61,7 +61,8 @@ public:
     // created exclusively) beside the target, fsync, rename over the target, fsync of the
     // directory. Concurrent writers of one target each replace it whole; the last rename wins.
     // On failure the old file is untouched, the temporary file removed, and a warning names the
-    // file and the cause.
+    // file and the cause. On success the temporary files of this target that writers killed
+    // part-way left behind (their process is gone) are removed.
     bool writeFileAtomic(const std::string& path, const void* data, size_t size,
                          std::string* error = nullptr) const;
 
