@@ -1,15 +1,21 @@
 #include "GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "AlbumLayer.h"
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "LessonLayer.h"
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
+#include "MobCharaSprite.h"
+#include "ObjSprite.h"
 #include "Quibmanager.h"
 #include "SettingLayer.h"
+#include "ShopLayer.h"
 #include "ShutterLayer.h"
 #include "SmallLayer.h"
 #include "TalkWindow.h"
@@ -250,7 +256,7 @@ void GameScene::secondTick() {
     const int now = eng::Clock::now();
     if (dataManager->getTutorialState() > kTutorialDone && now % 150 == 0 &&
         !getChildByTag(kTagChick))
-        screenMissing("the chick");  // MobCharaSprite::create(this) at kTagChick, then anim()
+        showChick();
     lessonStaminaTick();
     secondTimer -= std::floor(secondTimer);
 }
@@ -309,18 +315,33 @@ void GameScene::QuibADOK(eng::EventCustom*) {
 // --- Opening the other screens -------------------------------------------------------------------
 
 void GameScene::showLessonWindow() {
-    if (dataManager->getLessonNum() > 0)
-        screenMissing("the lesson screen");  // LessonLayer::create at Config::kTagLessonLayer
-    else if (SmallLayer* popup = addPopup())
+    if (dataManager->getLessonNum() > 0) {
+        LessonLayer* lesson = LessonLayer::create();
+        lesson->setPosition(0, 0);
+        addChild(lesson, Config::kTagLessonLayer, Config::kTagLessonLayer);
+    } else if (SmallLayer* popup = addPopup()) {
         popup->showMovieWindow();
+    }
 }
 
 void GameScene::showAlbumWindow() {
-    screenMissing("the album");  // AlbumLayer::create at Config::kTagAlbumLayer
+    AlbumLayer* album = AlbumLayer::create();
+    if (!album)
+        return;
+    album->setPosition(visibleOrigin.x, visibleOrigin.y - album->getContentSize().height);
+    addChild(album, Config::kTagAlbumLayer, Config::kTagAlbumLayer);
+    album->runAction(eng::MoveTo::create(0.2f, eng::Vec2(album->getPositionX(), visibleOrigin.y)));
 }
 
 void GameScene::showShopWindow() {
-    screenMissing("the shop");  // ShopLayer::create at Config::kTagShopLayer
+    ShopLayer* shop = ShopLayer::create();
+    if (!shop)
+        return;
+    shop->setPosition(visibleOrigin.x, visibleOrigin.y - shop->getContentSize().height);
+    addChild(shop, Config::kTagShopLayer, Config::kTagShopLayer);
+    shop->runAction(eng::MoveTo::create(0.2f, eng::Vec2(shop->getPositionX(), visibleOrigin.y)));
+    if (dataManager->getTutorialState() <= kTutorialDone)
+        showTutorial();
 }
 
 void GameScene::showSettingWindow() {
@@ -713,10 +734,16 @@ void GameScene::setRestToy() {
 }
 
 void GameScene::dropToy() {
+    // The fever's end is seen on every tick, also while the room is full.
+    const bool fever = dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now();
+    if (!fever && getChildByTag(kTagFeverParticle)) {
+        removeChildByTag(kTagFeverParticle);
+        audioManager->playBgm(kMainBgm);
+    }
     const int slot = toyCheck();
     if (dataManager->getToyNum() > kToySlots - 1 || slot < 0)
         return;
-    if (dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now()) {
+    if (fever) {
         if (!getChildByTag(kTagFeverParticle)) {
             if (eng::ParticleSystem* sparkles =
                     eng::ParticleSystem::create("effect/particle_texture_kira.plist")) {
@@ -727,21 +754,43 @@ void GameScene::dropToy() {
             }
         }
         addToy(slot, true);
-        return;
-    }
-    if (getChildByTag(kTagFeverParticle)) {
-        removeChildByTag(kTagFeverParticle);
-        audioManager->playBgm(kMainBgm);
-    }
-    if (eng::Clock::now() % 5 == 0)
+    } else if (eng::Clock::now() % 5 == 0) {
         addToy(slot, true);
+    }
 }
 
 void GameScene::addToy(int slot, bool counted) {
-    // ObjSprite::create, placed by the toy placement rule, named "toy%02d" for the slot, added
-    // at kTagToy; a counted toy raises DataManager::toyNumSet by one.
-    (void)counted;
-    ENG_LOG_DEBUG("home: toy %02d: the toys are not there yet", slot);
+    ObjSprite* toy = ObjSprite::create();
+    if (!toy)
+        return;
+    if (counted)
+        dataManager->toyNumSet(dataManager->getToyNum() + 1);
+    toy->setPosition(toyPlace());
+    toy->setName(eng::format("toy%02d", slot));
+    addChild(toy, kTagToy, kTagToy);
+}
+
+eng::Vec2 GameScene::toyPlace() const {
+    const float ox = visibleOrigin.x, oy = visibleOrigin.y;
+    const float y = std::floor(static_cast<float>(eng::Random::random32() % 340) + oy + 240);
+    const auto width = static_cast<uint32_t>(std::max(1.f, visibleSize.width));
+    float x = ox + static_cast<float>(eng::Random::random32() % width);
+    if (charaRect.containsPoint(eng::Vec2(x, y))) {
+        const eng::Node* boy = getChildByTag(kTagChara);
+        const float boyX = boy ? boy->getPositionX() : charaRect.getMidX();
+        x += x > boyX ? kToyAside : -kToyAside;
+    }
+    return eng::Vec2(x, y);
+}
+
+void GameScene::showChick() {
+    MobCharaSprite* chick = MobCharaSprite::create(this);
+    if (!chick)
+        return;
+    chick->setPosition(visibleOrigin.x + visibleSize.width + chick->getContentSize().width / 2,
+                       visibleOrigin.y + visibleSize.height - 170);
+    addChild(chick, kTagChick, kTagChick);
+    chick->anim();
 }
 
 void GameScene::showTutorial() {

@@ -133,6 +133,11 @@ private:
     static float friendlyPercent(const Config::CharaData& data);
     // A toy (placed, named for `slot`, added at kTagToy); `counted` raises the saved toy count.
     void addToy(int slot, bool counted);
+    // Where a new toy lands: a random point of the room's floor band, moved aside off the boy.
+    eng::Vec2 toyPlace() const;
+    static constexpr float kToyAside = 110;
+    // The chick's visit: beyond the right edge, at kTagChick, on its flight.
+    void showChick();
     void closeScreenShotWindow(eng::Node* popup);
 
     eng::Lifeline lifeline;  // the screenshot callback runs only while the scene lives

@@ -12,6 +12,7 @@
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
 #include "OpeningScene.h"
+#include "ShopLayer.h"
 #include "SmallLayer.h"
 #include "TalkWindow.h"
 #include "engine/Action.h"
@@ -474,8 +475,8 @@ void ScenarioLayer::endScenario() {
             showEnding();
         } else {
             if (dataManager->getLvUpFlg() && hostNamed(kHostShop)) {
-                // The level story over the shop (ShopLayer::lvUpReplace on the host).
-                ENG_LOG_DEBUG("ScenarioLayer: no shop to start the level story");
+                if (auto* shop = dynamic_cast<ShopLayer*>(host()))
+                    shop->lvUpReplace();
             }
             runAction(eng::RemoveSelf::create());
         }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AudioManager.h"
+#include "CharaProfile.h"
 #include "Config.h"
 #include "DataManager.h"
 #include "GameScene.h"
@@ -11,14 +12,11 @@
 #include "engine/Action.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Label.h"
-#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/StringFormat.h"
-#include "engine/Value.h"
 
 namespace {
 
@@ -26,41 +24,11 @@ constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr const char* kEnterSound = "se/03button_enter.mp3";
-constexpr const char* kProfileFile = "plist/vandrel.plist";
 constexpr int kBoys = 3;
 const eng::Color3B kFadeColor(200, 200, 200);
 
 constexpr const char* kVoices[kBoys] = {"voice/boy0_05.mp3", "voice/boy1_12.mp3",
                                         "voice/boy2_08.mp3"};
-
-// The profile card's lines: caption and the profile file's key.
-struct ProfileLine {
-    const char* caption;
-    const char* key;
-};
-constexpr ProfileLine kProfileLines[] = {{"生日: ", "birth"},
-                                         {"星座: ", "age"},
-                                         {"喜欢: ", "like"},
-                                         {"讨厌: ", "dislike"},
-                                         {"趣味: ", "pastime"}};
-
-// The profile of `boy`; a file too short, not a list, or holding something else than a
-// dictionary for him reads as a profile without entries.
-eng::ValueMap readProfile(int boy) {
-    const eng::ValueVector profiles =
-        eng::FileUtils::getInstance().getValueVectorFromFile(kProfileFile);
-    if (boy < 0 || boy >= static_cast<int>(profiles.size()) ||
-        profiles[boy].getType() != eng::Value::Type::Map) {
-        ENG_LOG_WARN("select: no profile of boy %d in %s", boy, kProfileFile);
-        return eng::ValueMap();
-    }
-    return profiles[boy].asValueMap();
-}
-
-std::string textOf(const eng::ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? std::string() : it->second.asString();
-}
 
 eng::Label* createLabel(const std::string& text, float size, const eng::Color3B& color,
                         const eng::Vec2& anchor) {
@@ -158,7 +126,6 @@ void SelectScene::showCharaDetail(int boy) {
 
     audioManager.playVoice(kVoices[boy]);
     SmallLayer* popup = SmallLayer::create();
-    const eng::ValueMap profile = readProfile(boy);
     const Config::CharaData record = dataManager.getCharaData(boy);
 
     eng::Sprite* background = eng::Sprite::create(eng::format("img/profile_back%02d.png", boy + 1));
@@ -168,46 +135,11 @@ void SelectScene::showCharaDetail(int boy) {
     const float barHeight =
         addTitleBar(popup, eng::Vec2(w / 2, h), "弟弟")->getContentSize().height;
 
-    eng::Layer* content = eng::Layer::create();
-    content->setPosition(0, 0);
-    popup->addChild(content, Config::kTagProfileContent, Config::kTagProfileContent);
-
-    eng::Sprite* portrait = eng::Sprite::create(
-        eng::format("img/profile_chara%02d_%d.png", boy + 1, record.nowCostume));
-    portrait->setName("charaSprite");
-    portrait->setAnchorPoint(eng::Vec2(0.5f, 1.f));
-    portrait->setPosition(w / 2 - 150, content->getContentSize().height - barHeight - 25);
-    content->addChild(portrait);
-
-    eng::Sprite* plate = eng::Sprite::create(eng::format("img/profire_name%02d.png", boy + 1));
-    const eng::Size plateSize = plate->getContentSize();
-    plate->setAnchorPoint(eng::Vec2(0.f, 0.5f));
-    plate->setPosition(portrait->getPositionX() + 100,
-                       portrait->getPositionY() - plateSize.height / 2 - 5);
-    content->addChild(plate);
-
-    eng::Layer* cardLayer = eng::Layer::create();
-    cardLayer->setPosition(0, 0);
-    content->addChild(cardLayer, Config::kTagProfileCard, Config::kTagProfileCard);
-    eng::Sprite* card = eng::Sprite::create("img/profile_base.png");
+    const CharaProfile::Nodes profile =
+        CharaProfile::build(popup, boy, record.nowCostume, barHeight, "趣味: ");
+    eng::Layer* content = profile.content;
+    eng::Sprite* card = profile.card;
     const eng::Size cardSize = card->getContentSize();
-    card->setPosition(plate->getPositionX() + cardSize.width / 2 + 15,
-                      plate->getPositionY() - plateSize.height / 2 - cardSize.height / 2 - 10);
-    cardLayer->addChild(card);
-
-    float captionY = cardSize.height - 40;
-    const float captionX = cardSize.width / 2 - 40;
-    for (const ProfileLine& line : kProfileLines) {
-        eng::Label* caption =
-            createLabel(line.caption, 27, DataManager::getVandrelColor(boy), eng::Vec2(1.f, 1.f));
-        caption->setPosition(captionX, captionY);
-        card->addChild(caption);
-        eng::Label* value =
-            createLabel(textOf(profile, line.key), 27, COLOR_TEXT, eng::Vec2(0.f, 1.f));
-        value->setPosition(captionX + 5, captionY);
-        card->addChild(value);
-        captionY -= caption->getContentSize().height + 20;
-    }
 
     eng::MenuItemSprite* grow =
         frameButton("b_grow.png", "", [this, boy](eng::MenuItem*) { showCharaWindow(boy); });

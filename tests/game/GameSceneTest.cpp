@@ -342,7 +342,7 @@ TEST_F(GameSceneTest, LessonButtonStoresTheRecordAfterTheTutorialAndAdvancesItDu
     openHome();
     harness.clearLog();
     harness.tap(worldCentre(harness.find(kLessonBtn)));
-    EXPECT_TRUE(harness.logged("the lesson screen is not there yet"));
+    EXPECT_TRUE(harness.find("/*/" + std::to_string(Config::kTagLessonLayer)));
     EXPECT_FALSE(harness.logged("the tutorial is not there yet"));
     EXPECT_TRUE(data()->getCharaDataGet()) << "the record was stored";
 }

@@ -310,7 +310,6 @@ TEST_F(ScenarioFlowTest, GiftStoryOnTheShopShowsTheGaugeThenLeaves) {
         tapAndAdvance();
         harness.stepFrames(1);
         EXPECT_FALSE(shop->getChildByTag(Config::kTagScenarioLayer));
-        EXPECT_EQ(harness.logged("no shop to start the level story"), c.levelUp);
         scene->removeChild(shop);
     }
 }

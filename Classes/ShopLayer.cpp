@@ -1,0 +1,733 @@
+#include "ShopLayer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "AudioManager.h"
+#include "DataManager.h"
+#include "ScenarioLayer.h"
+#include "ShutterLayer.h"
+#include "SmallLayer.h"
+#include "engine/Action.h"
+#include "engine/Button.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/ScrollView.h"
+#include "engine/Sprite.h"
+#include "engine/StringFormat.h"
+
+namespace {
+
+using eng::format;
+
+constexpr const char* kFont = "fonts/lanobePOP.otf";
+constexpr const char* kToyList = "plist/toy.plist";
+constexpr const char* kItemList = "plist/item.plist";
+constexpr const char* kOpenSound = "se/01button_opan.mp3";
+constexpr const char* kCloseSound = "se/02button_close.mp3";
+constexpr const char* kEnterSound = "se/03button_enter.mp3";
+constexpr const char* kFailureSound = "se/10failure.mp3";
+constexpr const char* kInUse = "使用中";
+constexpr int kTutorialDone = 34;  // tutorial states above this mean the tutorial is finished
+constexpr float kTapSlack = 5;     // a release that moved the page this much or more is a drag
+constexpr float kSlideSeconds = 0.2f;
+constexpr float kToyWindowHeight = 560;
+constexpr float kItemWindowHeight = 610;
+
+const eng::Vec2 kAnchorCentre(0.5f, 0.5f);
+const eng::Vec2 kAnchorMiddleTop(0.5f, 1.f);
+const eng::Vec2 kAnchorMiddleBottom(0.5f, 0.f);
+const eng::Vec2 kAnchorMiddleLeft(0.f, 0.5f);
+const eng::Vec2 kAnchorMiddleRight(1.f, 0.5f);
+const eng::Vec2 kAnchorBottomLeft(0.f, 0.f);
+const eng::Vec2 kAnchorBottomRight(1.f, 0.f);
+const eng::Color3B kRed(255, 0, 0);
+
+eng::Label* makeLabel(const std::string& text, float size, const eng::Color3B& color) {
+    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
+    if (label)
+        label->setColor(color);
+    return label;
+}
+
+// A picture button whose press runs `action` alone: the action plays its own sound, as some
+// presses stay silent while the tutorial runs.
+eng::MenuItemSprite* silentButton(const std::string& picture, SmallLayer::ButtonAction action) {
+    eng::MenuItemSprite* button = SmallLayer::createButton(picture, "", nullptr);
+    if (button)
+        button->setCallback(std::move(action));
+    return button;
+}
+
+// A disabled button: the plain picture in both states.
+eng::MenuItemSprite* disabledButton(const std::string& picture) {
+    eng::MenuItemSprite* button =
+        eng::MenuItemSprite::create(eng::Sprite::create(picture), eng::Sprite::create(picture));
+    if (button)
+        button->setEnabled(false);
+    return button;
+}
+
+eng::Menu* menuOf(eng::Node* parent, std::initializer_list<eng::MenuItem*> buttons) {
+    eng::Menu* menu = eng::Menu::create();
+    for (eng::MenuItem* button : buttons) {
+        if (button)
+            menu->addChild(button);
+    }
+    menu->setPosition(0, 0);
+    parent->addChild(menu);
+    return menu;
+}
+
+// An invisible button of "img/dummy.png" covering `picture`, letting drags through to the page.
+eng::Button* coverButton(const eng::Node* picture) {
+    eng::Button* button = eng::Button::create("img/dummy.png");
+    if (!button)
+        return nullptr;
+    const eng::Size b = button->getContentSize();
+    const eng::Size p = picture->getContentSize();
+    button->setScaleX(p.width / b.width);
+    button->setScaleY(p.height / b.height);
+    button->setOpacity(0);
+    button->setTouchEnabled(true);
+    button->setAnchorPoint(picture->getAnchorPoint());
+    button->setPosition(picture->getPosition());
+    button->setSwallowTouches(false);
+    return button;
+}
+
+std::string toyPicture(int toy, int boy, const char* variant) {
+    return format("img/toy%02d_%d%s.png", toy + 1, boy + 1, variant);
+}
+
+// The close button on the right end of the frame's top edge, in a menu of its own on `popup`.
+void addCloseButton(eng::Node* popup, const eng::Node* frame, SmallLayer::ButtonAction action) {
+    eng::MenuItemSprite* close = silentButton("img/b_close.png", std::move(action));
+    if (!close || !frame)
+        return;
+    const eng::Size f = frame->getContentSize();
+    close->setPosition(frame->getPositionX() + f.width / 2 - close->getContentSize().width / 2,
+                       frame->getPositionY() + f.height / 2);
+    menuOf(popup, {close});
+}
+
+}  // namespace
+
+// --- Data lists ----------------------------------------------------------------------------------
+
+eng::ValueMap ShopLayer::entryOf(const eng::ValueVector& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size()))
+        return {};
+    const eng::Value& row = list[static_cast<size_t>(index)];
+    if (row.getType() != eng::Value::Type::Map) {
+        ENG_LOG_DEBUG("shop: row %d of a data list is not a dictionary", index);
+        return {};
+    }
+    return row.asValueMap();
+}
+
+ShopLayer::Toy ShopLayer::readToy(int toy) {
+    return toyFrom(entryOf(eng::FileUtils::getInstance().getValueVectorFromFile(kToyList), toy));
+}
+
+ShopLayer::Toy ShopLayer::toyFrom(const eng::ValueMap& entry) {
+    Toy out;
+    if (auto it = entry.find("name"); it != entry.end())
+        out.name = it->second.asString();
+    if (auto it = entry.find("descript"); it != entry.end())
+        out.descript = it->second.asString();
+    if (auto it = entry.find("price"); it != entry.end())
+        out.price = std::max(0, it->second.asInt());
+    return out;
+}
+
+std::string ShopLayer::itemName(int item) const {
+    const eng::ValueMap entry = entryOf(itemList, item);
+    auto it = entry.find("name");
+    return it == entry.end() ? std::string() : it->second.asString();
+}
+
+// --- Creation ------------------------------------------------------------------------------------
+
+ShopLayer::ShopLayer() {
+    eng::Director* director = eng::Director::getInstance();
+    visibleSize = director->getVisibleSize();
+    visibleOrigin = director->getVisibleOrigin();
+    dataManager = DataManager::getInstance();
+    audioManager = AudioManager::getInstance();
+    itemList = eng::FileUtils::getInstance().getValueVectorFromFile(kItemList);
+}
+
+ShopLayer::~ShopLayer() = default;
+
+ShopLayer* ShopLayer::create() {
+    ShopLayer* layer = new (std::nothrow) ShopLayer();
+    if (layer && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool ShopLayer::tutorialRuns() const {
+    return dataManager->getTutorialState() <= kTutorialDone;
+}
+
+bool ShopLayer::init() {
+    if (!initWithColor(eng::Color4B(250, 250, 240, 255)))
+        return false;
+    setName(ScenarioLayer::kHostShop);
+
+    // Nothing below the shop can be touched while it is shown.
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
+    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
+        listener, this);
+
+    const float w = visibleSize.width, h = visibleSize.height;
+    eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
+    if (!bar)
+        return false;
+    const eng::Size b = bar->getContentSize();
+    bar->setPosition(w / 2, h - b.height / 2);
+    addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
+
+    eng::MenuItemSprite* back = silentButton("img/b_return.png", [this](eng::MenuItem*) {
+        if (tutorialRuns())
+            return;
+        audioManager->playSound(kCloseSound);
+        runAction(eng::Sequence::create(
+            {eng::MoveTo::create(kSlideSeconds,
+                                 eng::Vec2(getPositionX(), -getContentSize().height)),
+             eng::RemoveSelf::create()}));
+    });
+    if (back) {
+        back->setPosition(b.width - back->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
+                          b.height / 2);
+        menuOf(bar, {back});
+    }
+    if (eng::Label* title =
+            makeLabel(dataManager->getCharaData().name + "的玩具", 38, eng::Color3B::WHITE)) {
+        title->setAnchorPoint(kAnchorCentre);
+        title->setPosition(b.width / 2, b.height / 2);
+        bar->addChild(title);
+    }
+
+    const eng::Size shop = getContentSize();
+    contentLayer = eng::Layer::create();
+    contentLayer->setContentSize(eng::Size(shop.width, shop.height + 50));
+    contentLayer->setPosition(0, 0);
+
+    eng::Sprite* itemHeading = eng::Sprite::create("img/title_item.png");
+    if (!itemHeading)
+        return false;
+    itemHeading->setPosition(bar->getPositionX(), contentLayer->getContentSize().height - b.height -
+                                                      itemHeading->getContentSize().height / 2 -
+                                                      10);
+    contentLayer->addChild(itemHeading);
+    showItemRows(itemHeading);
+    const eng::Node* caption =
+        contentLayer->getChildByName(format("itemLabel%02d", kItemCount - 1));
+
+    eng::Sprite* toyHeading = eng::Sprite::create("img/title_toy.png");
+    if (!toyHeading || !caption)
+        return false;
+    const float th = toyHeading->getContentSize().height;
+    toyHeading->setPosition(
+        bar->getPositionX(),
+        caption->getPositionY() - caption->getContentSize().height / 2 - th / 2 - 20);
+    contentLayer->addChild(toyHeading);
+    showToyGrid(toyHeading);
+
+    scrollView = eng::ScrollView::create();
+    scrollView->setContentSize(eng::Size(shop.width, h - 100));
+    scrollView->setInnerContainerSize(contentLayer->getContentSize());
+    scrollView->setBounceEnabled(true);
+    scrollView->setAnchorPoint(kAnchorMiddleTop);
+    scrollView->setPosition(bar->getPositionX() + visibleOrigin.x, h);
+    scrollView->setTouchEnabled(!tutorialRuns());
+    scrollView->addChild(contentLayer);
+    addChild(scrollView, kTagShopScroll, kTagShopScroll);
+
+    scheduleUpdate();
+    return true;
+}
+
+void ShopLayer::pictureTouch(eng::Widget::TouchEventType type, const std::function<void()>& onTap) {
+    if (type == eng::Widget::TouchEventType::Began) {
+        touchStartY = scrollView->getInnerContainerPosition().y;
+    } else if (type == eng::Widget::TouchEventType::Ended) {
+        const float moved = touchStartY - scrollView->getInnerContainerPosition().y;
+        if (moved > -kTapSlack && moved < kTapSlack) {
+            audioManager->playSound(kOpenSound);
+            onTap();
+        }
+    }
+}
+
+// --- Items ---------------------------------------------------------------------------------------
+
+void ShopLayer::showItemRows(const eng::Node* heading) {
+    const eng::Vec2 hp = heading->getPosition();
+    const eng::Size hs = heading->getContentSize();
+    const int now = eng::Clock::now();
+    for (int i = 0; i < kItemCount; ++i) {
+        const auto item = static_cast<Config::GameItem>(i);
+        eng::Sprite* picture = eng::Sprite::create(format("img/b_item%02d.png", i + 1));
+        if (!picture)
+            continue;
+        const eng::Size p = picture->getContentSize();
+        picture->setPosition(hp.x - hs.width / 2 + p.width / 2 + 10 +
+                                 (hs.width / 2 - p.width / 2 - 10) * static_cast<float>(i),
+                             hp.y - hs.height / 2 - p.height / 2 - 10);
+        contentLayer->addChild(picture, 0, format("item%02d", i));
+
+        if (eng::Label* count =
+                makeLabel(format("×%d", dataManager->haveItem(item)), 20, eng::Color3B::WHITE)) {
+            count->enableOutline(eng::Color4B(150, 120, 100, 255), 3);
+            count->setAnchorPoint(kAnchorBottomRight);
+            count->setPosition(p.width - 15, 18);
+            picture->addChild(count);
+        }
+
+        const bool inUse = now < dataManager->useItemTime(item);
+        if (eng::Label* caption = makeLabel(inUse ? kInUse : itemName(i), 26, COLOR_TEXT)) {
+            caption->setAnchorPoint(kAnchorCentre);
+            caption->setPosition(
+                picture->getPositionX(),
+                picture->getPositionY() - p.height / 2 - caption->getContentSize().height / 2 - 5);
+            caption->setName(format("itemLabel%02d", i));
+            contentLayer->addChild(caption, i, i);
+        }
+
+        if (eng::Button* button = coverButton(picture)) {
+            button->setVisible(!inUse);
+            button->addTouchEventListener(
+                [this, item](eng::Widget*, eng::Widget::TouchEventType type) {
+                    if (tutorialRuns())
+                        return;
+                    pictureTouch(type, [this, item] { showItemWindow(item); });
+                });
+            contentLayer->addChild(button, kTagItemButton, kTagItemButton);
+        }
+    }
+}
+
+void ShopLayer::showItemWindow(Config::GameItem item) {
+    const eng::ValueMap entry = entryOf(itemList, item);
+    const auto text = [&entry](const char* key) {
+        auto it = entry.find(key);
+        return it == entry.end() ? std::string() : it->second.asString();
+    };
+    const std::string name = text("name");
+
+    eng::LayerColor* popup = addPopup(Config::kTagSmallLayer);
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(kItemWindowHeight);
+    if (!popup || !frame)
+        return;
+    popup->addChild(frame);
+    if (eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame))
+        SmallLayer::addTitle(plate, name);
+    const eng::Size f = frame->getContentSize();
+
+    eng::Sprite* picture = eng::Sprite::create(format("img/item%02d_b.png", item + 1));
+    if (!picture)
+        return;
+    const float ph = picture->getContentSize().height;
+    picture->setPosition(f.width / 2, f.height - ph / 2 - 40);
+    frame->addChild(picture);
+    const float pictureBottom = picture->getPositionY() - ph / 2;
+
+    eng::Label* descript = eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), text("descript"),
+                                                     eng::TextHAlignment::Left, 500);
+    if (!descript)
+        return;
+    descript->setColor(COLOR_TEXT);
+    descript->setAnchorPoint(kAnchorMiddleTop);
+    descript->setPosition(picture->getPositionX(), pictureBottom - 70);
+    frame->addChild(descript);
+    const eng::Size d = descript->getContentSize();
+
+    if (eng::Label* count = makeLabel(
+            "所持数：" + std::to_string(dataManager->haveItem(item)) + "个", 30, COLOR_TEXT)) {
+        count->setAnchorPoint(kAnchorBottomLeft);
+        count->setPosition(descript->getPositionX() - d.width / 2,
+                           pictureBottom - count->getContentSize().height - 10);
+        frame->addChild(count);
+    }
+
+    const auto close = [this, popup](eng::MenuItem*) {
+        if (tutorialRuns())
+            return;
+        audioManager->playSound(kCloseSound);
+        popup->runAction(eng::RemoveSelf::create());
+    };
+    const float below = descript->getPositionY() - d.height;
+    if (item == Config::kItemToyFever && dataManager->getCharaData().getItemNum < 1) {
+        // Nothing to drop yet: the window says so and keeps only its way out.
+        eng::Label* none = makeLabel("还没有玩具", 30, COLOR_RED);
+        if (!none)
+            return;
+        none->setAnchorPoint(kAnchorMiddleTop);
+        none->setPosition(picture->getPositionX(), below - 50);
+        frame->addChild(none);
+        eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
+        SmallLayer::placeButtonUnder(no, none, 20);
+        menuOf(frame, {no});
+        return;
+    }
+
+    eng::Label* question = makeLabel("要使用「" + name + "」吗？", 30, COLOR_TEXT);
+    if (!question)
+        return;
+    question->setAnchorPoint(kAnchorMiddleTop);
+    question->setPosition(picture->getPositionX(), below - 20);
+    frame->addChild(question);
+    const eng::Vec2 q = question->getPosition();
+
+    eng::MenuItemSprite* yes = nullptr;
+    if (dataManager->haveItem(item) > 0) {
+        yes = silentButton("img/b_yes.png", [this, item, popup](eng::MenuItem* sender) {
+            sender->setEnabled(false);
+            audioManager->playSound(kEnterSound);
+            dataManager->useItem(item);
+            if (item == Config::kItemToyFever) {
+                audioManager->playBgm("bgm/07item.mp3");
+                runAction(eng::RemoveSelf::create());
+                return;
+            }
+            if (eng::Node* picture = contentLayer->getChildByName(format("item%02d", item));
+                picture && !picture->getChildren().empty()) {
+                if (auto* count = dynamic_cast<eng::Label*>(picture->getChildren().front()))
+                    count->setString(format("×%d", dataManager->haveItem(item)));
+            }
+            if (auto* caption =
+                    contentLayer->getChildByName<eng::Label*>(format("itemLabel%02d", item)))
+                caption->setString(kInUse);
+            if (item == Config::kItemHandFever) {
+                if (ShutterLayer* petting = ShutterLayer::create(false)) {
+                    petting->setPosition(-visibleOrigin.x, -visibleOrigin.y);
+                    addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
+                }
+            }
+            popup->runAction(eng::RemoveSelf::create());
+        });
+    } else {
+        yes = disabledButton("img/b_yes.png");
+    }
+    eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
+    if (!yes || !no)
+        return;
+    yes->setAnchorPoint(kAnchorBottomLeft);
+    yes->setPosition(q.x + 10,
+                     q.y - question->getContentSize().height - yes->getContentSize().height - 20);
+    no->setAnchorPoint(kAnchorBottomRight);
+    no->setPosition(q.x - 10, yes->getPositionY());
+    menuOf(frame, {yes, no});
+}
+
+void ShopLayer::update(float dt) {
+    countdownTimer += dt;
+    if (countdownTimer < 1.f)
+        return;
+    const int left = dataManager->useItemTime(Config::kItemConditionKeep) - eng::Clock::now();
+    if (auto* caption = contentLayer->getChildByTag<eng::Label*>(Config::kItemConditionKeep)) {
+        const std::string name = itemName(Config::kItemConditionKeep);
+        if (left > 0) {
+            caption->setString("剩余" + std::to_string(left) + "秒");
+            caption->setColor(COLOR_PINK);
+            if (left <= 1) {
+                caption->runAction(eng::Sequence::create(
+                    {eng::DelayTime::create(1.f), eng::CallFunc::create([caption, name] {
+                         caption->setString(name);
+                         caption->setColor(COLOR_TEXT);
+                     })}));
+            }
+        } else if (caption->getString() != name) {
+            // A tick that skipped the last second (a hitch, a return from the background)
+            // would leave the countdown standing.
+            caption->setString(name);
+            caption->setColor(COLOR_TEXT);
+        }
+    }
+    countdownTimer = 0;
+}
+
+// --- Toys ----------------------------------------------------------------------------------------
+
+void ShopLayer::showToyGrid(const eng::Node* heading) {
+    const eng::Vec2 tp = heading->getPosition();
+    const eng::Size ts = heading->getContentSize();
+    const int boy = DataManager::charaIndex(dataManager->getMainChara());
+    const int gifts = dataManager->getCharaData().getItemNum;
+    for (int j = 0; j < kToyCount; ++j) {
+        const bool given = j < gifts;
+        const bool next = j == gifts;
+        eng::Sprite* frame =
+            eng::Sprite::create(given || next ? "img/item01.png" : "img/item02.png");
+        if (!frame)
+            continue;
+        const eng::Size f = frame->getContentSize();
+        frame->setPosition(
+            tp.x - ts.width / 2 + f.width / 2 + 10 +
+                (ts.width / 2 - f.width / 2 - 10) * static_cast<float>(j % 3),
+            tp.y - ts.height / 2 - f.height / 2 - 10 - (f.height + 15) * static_cast<float>(j / 3));
+        contentLayer->addChild(frame, 0, format("toy%d", j));
+
+        if (eng::Sprite* picture = eng::Sprite::create(toyPicture(j, boy, given ? "" : "c"))) {
+            picture->setPosition(f.width / 2, f.height / 2);
+            picture->setVisible(given || next);
+            frame->addChild(picture);
+        }
+
+        if (eng::Button* button = coverButton(frame)) {
+            button->setVisible(next || (given && !tutorialRuns()));
+            button->addTouchEventListener(
+                [this, j](eng::Widget*, eng::Widget::TouchEventType type) {
+                    pictureTouch(type, [this, j] {
+                        showToyWindow(j);
+                        if (tutorialRuns())
+                            dataManager->setTutoFlg(true);
+                    });
+                });
+            contentLayer->addChild(button, 0, format("btn%d", j));
+        }
+    }
+}
+
+eng::LayerColor* ShopLayer::addPopup(int tag) {
+    SmallLayer* popup = SmallLayer::create();
+    if (!popup)
+        return nullptr;
+    popup->setPosition(0, 0);
+    addChild(popup, tag, tag);
+    return popup;
+}
+
+eng::Label* ShopLayer::addCoinHeader(eng::Node* popup) {
+    eng::Sprite* header = eng::Sprite::create("img/header.png");
+    eng::Sprite* gauge = eng::Sprite::create("img/star_gauge.png");
+    if (!header || !gauge)
+        return nullptr;
+    header->setAnchorPoint(kAnchorMiddleTop);
+    header->setPosition(visibleSize.width / 2, visibleSize.height);
+    popup->addChild(header, kTagHeader, kTagHeader);
+    const eng::Size g = gauge->getContentSize();
+    gauge->setPosition(visibleOrigin.x + 350 + g.width / 2 + 90, 0);
+    header->addChild(gauge, kTagCoinGauge, kTagCoinGauge);
+    eng::Label* coins = eng::Label::createWithTTF(format("%d", dataManager->getCoin()), kFont, 23);
+    if (!coins)
+        return nullptr;
+    coins->setAnchorPoint(kAnchorMiddleRight);
+    coins->setPosition(g.width - 20, g.height / 2 - 1);
+    gauge->addChild(coins);
+    return coins;
+}
+
+void ShopLayer::showToyWindow(int toy) {
+    const Toy entry = readToy(toy);
+    const int boy = DataManager::charaIndex(dataManager->getMainChara());
+    eng::LayerColor* popup = addPopup(Config::kTagSmallLayer);
+    if (!popup)
+        return;
+    eng::Label* coins = addCoinHeader(popup);
+
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(kToyWindowHeight);
+    if (!frame)
+        return;
+    frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    popup->addChild(frame);
+    if (eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame))
+        SmallLayer::addTitle(plate, entry.name);
+    const eng::Size f = frame->getContentSize();
+
+    eng::Sprite* picture = eng::Sprite::create(toyPicture(toy, boy, "b"));
+    if (!picture)
+        return;
+    const float ph = picture->getContentSize().height;
+    picture->setPosition(f.width / 2, f.height - ph / 2 - 40);
+    frame->addChild(picture);
+    const float pictureBottom = picture->getPositionY() - ph / 2;
+
+    eng::Label* descript = makeLabel(entry.descript, 30, COLOR_TEXT);
+    if (!descript)
+        return;
+    descript->setHorizontalAlignment(eng::TextHAlignment::Left);
+    descript->setAnchorPoint(kAnchorMiddleTop);
+    descript->setPosition(picture->getPositionX(), pictureBottom - 50);
+    frame->addChild(descript);
+    const eng::Size d = descript->getContentSize();
+
+    if (eng::Sprite* star = eng::Sprite::create("img/star.png")) {
+        star->setAnchorPoint(kAnchorMiddleLeft);
+        star->setPosition(descript->getPositionX() - d.width / 2,
+                          pictureBottom - star->getContentSize().height / 2);
+        frame->addChild(star);
+        if (eng::Label* price = makeLabel(std::to_string(entry.price) + "星之币", 30, COLOR_TEXT)) {
+            price->setAnchorPoint(kAnchorCentre);
+            price->setPosition(star->getPositionX() + star->getContentSize().width + 10 +
+                                   price->getContentSize().width / 2,
+                               star->getPositionY());
+            frame->addChild(price);
+        }
+    }
+
+    // The gift count is read now: a window opened after a gift shows the present state of it.
+    eng::MenuItemSprite* present = nullptr;
+    if (dataManager->getCharaData().getItemNum <= toy) {
+        const int price = entry.price;
+        present = silentButton("img/b_present.png", [this, popup, toy, price,
+                                                     coins](eng::MenuItem*) {
+            if (dataManager->getCoin() < price) {
+                audioManager->playSound(kFailureSound);
+                if (!coins)
+                    return;
+                coins->setColor(kRed);
+                coins->runAction(eng::Sequence::create(
+                    {eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
+                     eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
+                     eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
+                     eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
+                     eng::CallFunc::create([coins] { coins->setColor(eng::Color3B::WHITE); })}));
+                return;
+            }
+            audioManager->playSound(kOpenSound);
+            popup->runAction(eng::RemoveSelf::create());
+            showToyConfirmWindow(toy);
+        });
+    } else {
+        present = disabledButton("img/b_present_no.png");
+    }
+    if (present) {
+        present->setAnchorPoint(kAnchorMiddleBottom);
+        present->setPosition(descript->getPositionX(), descript->getPositionY() - d.height -
+                                                           present->getContentSize().height - 20);
+        menuOf(frame, {present});
+    }
+
+    addCloseButton(popup, frame, [this, popup](eng::MenuItem*) {
+        if (tutorialRuns())
+            return;
+        audioManager->playSound(kCloseSound);
+        popup->runAction(eng::RemoveSelf::create());
+    });
+}
+
+void ShopLayer::showToyConfirmWindow(int toy) {
+    const int boy = DataManager::charaIndex(dataManager->getMainChara());
+    eng::LayerColor* popup = addPopup(Config::kTagSmallLayerSub);
+    if (!popup)
+        return;
+    addCoinHeader(popup);
+
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(kToyWindowHeight);
+    if (!frame)
+        return;
+    frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    popup->addChild(frame);
+    // The title names the same boy for every raised boy; the message names the raised one.
+    if (eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame))
+        SmallLayer::addTitle(plate, "广人");
+    const eng::Size f = frame->getContentSize();
+
+    eng::Sprite* picture = eng::Sprite::create(toyPicture(toy, boy, "b"));
+    if (!picture)
+        return;
+    const float ph = picture->getContentSize().height;
+    picture->setPosition(f.width / 2, f.height - ph / 2 - 40);
+    frame->addChild(picture);
+
+    const Toy entry = readToy(toy);
+    const int price = entry.price;
+    eng::Label* message =
+        makeLabel(std::to_string(price) + "星之币购买" + entry.name + "，\n并送给" +
+                      dataManager->getCharaData().name + "，确定吗？",
+                  30, COLOR_TEXT);
+    if (!message)
+        return;
+    message->setHorizontalAlignment(eng::TextHAlignment::Left);
+    message->setAnchorPoint(kAnchorCentre);
+    const float mh = message->getContentSize().height;
+    message->setPosition(picture->getPositionX(), picture->getPositionY() - ph / 2 - mh / 2 - 35);
+    frame->addChild(message);
+    const eng::Vec2 m = message->getPosition();
+
+    const auto close = [this, popup](eng::MenuItem*) {
+        if (tutorialRuns())
+            return;
+        audioManager->playSound(kCloseSound);
+        popup->runAction(eng::RemoveSelf::create());
+    };
+    eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
+    eng::MenuItemSprite* yes =
+        silentButton("img/b_yes.png", [this, popup, price, toy](eng::MenuItem* sender) {
+            // One gift per confirmation, and only for coins still there.
+            sender->setEnabled(false);
+            popup->runAction(eng::RemoveSelf::create());
+            if (dataManager->getCoin() < price) {
+                audioManager->playSound(kFailureSound);
+                return;
+            }
+            giveToy(toy, price);
+        });
+    if (!no || !yes)
+        return;
+    no->setAnchorPoint(kAnchorBottomRight);
+    no->setPosition(m.x - 10, m.y - mh / 2 - no->getContentSize().height - 35);
+    yes->setAnchorPoint(kAnchorBottomLeft);
+    yes->setPosition(m.x + 10, no->getPositionY());
+    menuOf(frame, {no, yes});
+
+    addCloseButton(popup, frame, close);
+}
+
+void ShopLayer::giveToy(int toy, int price) {
+    audioManager->playSound(kEnterSound);
+    dataManager->setCoin(dataManager->getCoin() - price);
+    dataManager->setCoinGetFlg(true);
+
+    Config::CharaData record = dataManager->getCharaData();
+    record.getItemNum += 1;
+    record.friendlyPer += 3 * DataManager::getActionFriendlyPerPt(record.friendly);
+    if (DataManager::getFriendlyPerPt(record.friendly) < record.friendlyPer)
+        dataManager->setLvUpFlg(true);
+    dataManager->charaDataUpdate(record);
+
+    const int boy = DataManager::charaIndex(dataManager->getMainChara());
+    if (ScenarioLayer* story = ScenarioLayer::create()) {
+        story->setPosition(-visibleOrigin.x, -visibleOrigin.y);
+        addChild(story, Config::kTagScenarioLayer, Config::kTagScenarioLayer);
+        story->setScenario(format("scenario/%d/item%02d.plist", boy, toy), boy, false);
+        audioManager->playBgm("bgm/06toy.mp3");
+        story->showScenario();
+    }
+
+    if (eng::Node* frame = contentLayer->getChildByName(format("toy%d", toy));
+        frame && !frame->getChildren().empty()) {
+        if (auto* picture = dynamic_cast<eng::Sprite*>(frame->getChildren().front()))
+            picture->setTexture(toyPicture(toy, boy, ""));
+    }
+    if (auto* next = contentLayer->getChildByName<eng::Sprite*>(format("toy%d", toy + 1))) {
+        next->setTexture("img/item01.png");
+        if (!tutorialRuns() && !next->getChildren().empty())
+            next->getChildren().front()->setVisible(true);
+    }
+    if (eng::Node* button = contentLayer->getChildByName(format("btn%d", toy + 1)))
+        button->setVisible(true);
+}
+
+void ShopLayer::lvUpReplace() {
+    ScenarioLayer* story = ScenarioLayer::create();
+    if (!story)
+        return;
+    story->setPosition(-visibleOrigin.x, -visibleOrigin.y);
+    addChild(story, Config::kTagScenarioLayer, Config::kTagScenarioLayer);
+    story->maxFriendly(true);
+}
