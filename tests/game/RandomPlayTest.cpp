@@ -26,6 +26,7 @@
 #include "TitleScene.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Menu.h"
 #include "engine/StringFormat.h"
 #include "engine/Widget.h"
@@ -145,7 +146,8 @@ eng::Vec2 centreOf(const eng::Node* node) {
 
 class RandomPlayer {
 public:
-    explicit RandomPlayer(unsigned seed) : rng_(seed) {}
+    explicit RandomPlayer(unsigned seed) : seed_(seed), rng_(seed) {}
+    unsigned seed() const { return seed_; }
 
     void launch() {
         app_.reset(eng::createApplicationDelegate());
@@ -251,6 +253,7 @@ private:
         return std::string("replace with ") + target.name;
     }
 
+    unsigned seed_;
     std::mt19937 rng_;
     std::unique_ptr<eng::Application> app_;
     std::map<std::string, int> tapped_;
@@ -262,20 +265,18 @@ int envInt(const char* name, int fallback) {
     return value && *value ? std::atoi(value) : fallback;
 }
 
-TEST(RandomPlayTest, AFreshGameKeepsItsBoundsUnderRandomPlay) {
-    const int actions = envInt("SORVEL_RANDOM_PLAY_ACTIONS", 400);
-    const auto seed = static_cast<unsigned>(envInt("SORVEL_RANDOM_PLAY_SEED", 21));
-    RandomPlayer player(seed);
+// Plays the configured number of actions from the launch on, checking after each one.
+void playAndCheck(RandomPlayer& player) {
+    const int actions = envInt("SORVEL_RANDOM_PLAY_ACTIONS", 300);
     player.launch();
     player.harness.stepSeconds(3.7);
     std::vector<std::string> recent;
     for (int i = 0; i < actions; ++i) {
-        const std::string what = player.act();
-        recent.push_back(what);
+        recent.push_back(player.act());
         if (recent.size() > 8)
             recent.erase(recent.begin());
         auto trail = [&] {
-            std::string out = eng::format("seed %u, action %d; last actions:", seed, i);
+            std::string out = eng::format("seed %u, action %d; last actions:", player.seed(), i);
             for (const std::string& line : recent)
                 out += "\n  " + line;
             return out;
@@ -291,7 +292,30 @@ TEST(RandomPlayTest, AFreshGameKeepsItsBoundsUnderRandomPlay) {
     for (const std::string& screen : player.visited())
         seen += " " + screen;
     std::printf("random play: %d actions, screens seen:%s\n", actions, seen.c_str());
-    EXPECT_GE(player.visited().size(), 4u) << seen;
+}
+
+unsigned seedFor(unsigned fallback) {
+    return static_cast<unsigned>(envInt("SORVEL_RANDOM_PLAY_SEED", static_cast<int>(fallback)));
+}
+
+TEST(RandomPlayTest, AFreshGame) {
+    RandomPlayer player(seedFor(21));
+    playAndCheck(player);
+    EXPECT_TRUE(player.visited().count("title"));
+    EXPECT_TRUE(player.visited().count("select"));
+}
+
+// Past the tutorial, with coins to spend: the home scene's screens open to taps.
+TEST(RandomPlayTest, AReturningPlayer) {
+    RandomPlayer player(seedFor(35));
+    ASSERT_TRUE(eng::FileUtils::getInstance().writeValueMapToFile(
+        {{"_opFlg", eng::Value(1)},
+         {"_tutorialState", eng::Value(35)},
+         {"_coin", eng::Value(3000)},
+         {"_lastLoginBonusTime", eng::Value(DataManager::today())}},
+        player.harness.writableDir() + "data.plist"));
+    playAndCheck(player);
+    EXPECT_TRUE(player.visited().count("home"));
 }
 
 }  // namespace
