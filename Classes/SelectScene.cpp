@@ -16,6 +16,7 @@
 #include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/StringFormat.h"
 
 namespace {
@@ -25,6 +26,8 @@ constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr const char* kEnterSound = "se/03button_enter.mp3";
 constexpr int kBoys = 3;
+constexpr const char* kSheet = "img/tutorial.plist";
+constexpr const char* kSheetTexture = "img/tutorial.png";
 const eng::Color3B kFadeColor(200, 200, 200);
 
 constexpr const char* kVoices[kBoys] = {"voice/boy0_05.mp3", "voice/boy1_12.mp3",
@@ -95,6 +98,10 @@ bool SelectScene::init() {
     const float h = visibleSize.height;
 
     eng::Random::seedC(static_cast<unsigned>(eng::Clock::now()));
+    // The title scene leaves its sheet loaded for the profile's buttons; a selection reached
+    // some other way loads it itself rather than build buttons without pictures.
+    if (!eng::SpriteFrameCache::getInstance().hasSpriteFrame("b_grow.png"))
+        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kSheet, kSheetTexture);
 
     eng::Sprite* background = eng::Sprite::create("img/scene_room02.jpg");
     background->setPosition(visibleOrigin.x + w / 2, visibleOrigin.y + h / 2);

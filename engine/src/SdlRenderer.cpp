@@ -184,7 +184,7 @@ SDL_FPoint SdlRenderer::toPixels(const AffineTransform& toWorld, const Vec2& p) 
 
 std::optional<SoftwareCanvas> SdlRenderer::directCanvas() {
     const Target& t = current();
-    if (!surface_ || targets_.size() != 1 || t.texture || SDL_MUSTLOCK(surface_))
+    if (!directDrawing_ || !surface_ || targets_.size() != 1 || t.texture || SDL_MUSTLOCK(surface_))
         return std::nullopt;
     SDL_RenderFlush(sdl_);  // whatever SDL still holds lands first
     return SoftwareCanvas(surface_, t.clips.empty() ? nullptr : &t.clips.back());

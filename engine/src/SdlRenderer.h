@@ -29,6 +29,7 @@ public:
     ~SdlRenderer() override;
 
     void renderFrame(Node* scene, const Color4B& overlay) override;
+    void setDirectDrawing(bool on) override { directDrawing_ = on; }
     void drawTexture(const Texture2D& texture, const Rect& textureRect, const Rect& dest,
                      const AffineTransform& toWorld, const Color4B& color, bool flipX,
                      bool flipY) override;
@@ -71,6 +72,7 @@ private:
     // software renderer drawing its frame, neither into a render texture nor into a canvas to
     // scale.
     std::optional<SoftwareCanvas> directCanvas();
+    bool directDrawing_ = true;
     // An unturned copy drawn into the frame's pixels as SDL would draw it; false leaves it to SDL.
     bool copyDirect(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst, bool flipX,
                     bool flipY, const Color4B& color, bool blend);

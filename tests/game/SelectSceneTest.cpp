@@ -53,9 +53,10 @@ protected:
     void SetUp() override { start(); }
 
     // The selection as the opening's fade leaves it: the title scene's sheet still loaded.
-    void start() {
-        eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("img/tutorial.plist",
-                                                                     "img/tutorial.png");
+    void start(bool titleSheet = true) {
+        if (titleSheet)
+            eng::SpriteFrameCache::getInstance().addSpriteFramesWithFile("img/tutorial.plist",
+                                                                         "img/tutorial.png");
         eng::Director::getInstance()->runWithScene(SelectScene::createScene());
         harness.stepFrames(1);
         rec.clear();
@@ -209,6 +210,16 @@ TEST_F(SelectSceneTest, NoKeepsTheProfileAndYesFadesHomeOnceSavingNothing) {
     EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
     // The choice waits for the end of the tutorial to reach the file.
     EXPECT_FALSE(fs::exists(harness.writableDir() + "data.plist"));
+}
+
+TEST_F(SelectSceneTest, WithoutTheTitleScenesSheetTheProfileStillHasItsButtons) {
+    eng::Director::getInstance()->reset();
+    eng::SpriteFrameCache::getInstance().removeAllSpriteFrames();
+    start(false);
+    tapOn(boyButtons().at(2));
+    ASSERT_EQ(profileButtons().size(), 2u);
+    tapOn(profileButtons()[0]);
+    EXPECT_EQ(confirmButtons().size(), 2u);
 }
 
 TEST_F(SelectSceneTest, ABrokenProfileFileReadsAsEmptyLines) {

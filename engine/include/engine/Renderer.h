@@ -61,6 +61,10 @@ public:
     virtual void pushClip(const Rect& rect, const AffineTransform& toWorld);
     virtual void popClip();
 
+    // Whether the software output may draw into its pixels itself rather than through SDL's
+    // renderer (on by default). Off, every primitive goes through SDL: benchmarks compare the two.
+    virtual void setDirectDrawing(bool) {}
+
     // --- Read back ------------------------------------------------------------------------------
     // The pixels of the last frame drawn (the design area, without the window's letterbox).
     // False, with a logged reason, when they can't be read.

@@ -1,0 +1,217 @@
+// The screen tour: every screen and popup of the game, one PNG each named after it, and a contact
+// sheet of them all, written to SORVEL_TOUR_DIR (default: the test artifacts' "tour" directory).
+// tools/tour.sh regenerates the README's contact sheet from it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ActionLayer.h"
+#include "Config.h"
+#include "DataManager.h"
+#include "GameScene.h"
+#include "Harness.h"
+#include "LoadingScene.h"
+#include "OpeningScene.h"
+#include "SelectScene.h"
+#include "ShutterLayer.h"
+#include "SmallLayer.h"
+#include "TitleScene.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Value.h"
+#include "engine/View.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+eng::Vec2 centreOf(const eng::Node* node) {
+    const eng::Rect box = node->getBoundingBox();
+    return node->getParent()->getNodeToWorldTransform().apply(
+        eng::Vec2(box.getMidX(), box.getMidY()));
+}
+
+std::string tourDir() {
+    const char* dir = std::getenv("SORVEL_TOUR_DIR");
+    return dir && *dir ? dir : std::string(SORVEL_TEST_ARTIFACTS) + "/tour";
+}
+
+class ScreenTourTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = tourDir();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        view = eng::View::createOffscreen(eng::Size(600, 1024));
+        ASSERT_TRUE(view);
+        eng::Director::getInstance()->setRenderer(&view->getRenderer());
+    }
+    void TearDown() override { eng::Director::getInstance()->setRenderer(nullptr); }
+
+    // The running scene after `seconds` of play, saved as `name`.png.
+    void snap(const std::string& name, double seconds = 0.1) {
+        harness.stepSeconds(seconds);
+        const std::string path = dir + "/" + name + ".png";
+        ASSERT_TRUE(view->saveFrame(path)) << path;
+        shots.push_back(name);
+    }
+
+    void run(eng::Scene* scene) {
+        eng::Director* director = eng::Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+        harness.stepFrames(2);
+    }
+
+    template <class T>
+    T* layer() const {
+        for (eng::Node* child : harness.scene()->getChildren()) {
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+        }
+        return nullptr;
+    }
+    GameScene* home() {
+        run(GameScene::createScene());
+        return layer<GameScene>();
+    }
+    // The first picture item under `path`, tapped.
+    void tapItem(const std::string& path) {
+        for (eng::Node* node : harness.findAll(path)) {
+            if (dynamic_cast<eng::MenuItemSprite*>(node)) {
+                harness.tap(centreOf(node));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no item at " << path;
+    }
+
+    // The shots side by side, a quarter of their size, each over its name.
+    void writeContactSheet() {
+        constexpr int kColumns = 6;
+        constexpr float kThumbW = 150, kThumbH = 256, kGap = 12, kCaption = 34;
+        const int rows = static_cast<int>((shots.size() + kColumns - 1) / kColumns);
+        const eng::Size size(kColumns * (kThumbW + kGap) + kGap,
+                             rows * (kThumbH + kCaption + kGap) + kGap);
+        auto sheetView = eng::View::createOffscreen(size);
+        ASSERT_TRUE(sheetView);
+        eng::RefPtr<eng::Scene> sheet = eng::Scene::create();
+        sheet->addChild(
+            eng::LayerColor::create(eng::Color4B(250, 250, 240, 255), size.width, size.height));
+        for (size_t i = 0; i < shots.size(); ++i) {
+            const float x = kGap + (i % kColumns) * (kThumbW + kGap) + kThumbW / 2;
+            const float top = size.height - kGap - (i / kColumns) * (kThumbH + kCaption + kGap);
+            eng::Sprite* thumb = eng::Sprite::create(dir + "/" + shots[i] + ".png");
+            ASSERT_TRUE(thumb) << shots[i];
+            thumb->setScale(0.25f);
+            thumb->setPosition(x, top - kThumbH / 2);
+            sheet->addChild(thumb);
+            eng::Label* caption =
+                eng::Label::createWithTTF(eng::TTFConfig("fonts/lanobePOP.otf", 18), shots[i]);
+            caption->setColor(eng::Color3B(80, 94, 102));
+            caption->setPosition(x, top - kThumbH - kCaption / 2);
+            sheet->addChild(caption);
+        }
+        sheetView->getRenderer().renderFrame(sheet.get(), eng::Color4B(0, 0, 0, 0));
+        ASSERT_TRUE(sheetView->saveFrame(dir + "/contact-sheet.png"));
+    }
+
+    void writeReturningSave() {
+        ASSERT_TRUE(eng::FileUtils::getInstance().writeValueMapToFile(
+            {{"_opFlg", eng::Value(1)},
+             {"_tutorialState", eng::Value(35)},
+             {"_coin", eng::Value(1200)},
+             {"_toyNum", eng::Value(15)},
+             {"_lastLoginBonusTime", eng::Value(DataManager::today())},
+             {"_charaFriendly0", eng::Value(2)},
+             {"_charaFriendlyPer0", eng::Value(1800)},
+             {"_charaSing0", eng::Value(420)},
+             {"_charaDance0", eng::Value(260)},
+             {"_charaStady0", eng::Value(610)}},
+            harness.writableDir() + "data.plist"));
+        DataManager::getInstance()->load();
+    }
+
+    testkit::Harness harness;
+    std::unique_ptr<eng::View> view;
+    std::string dir;
+    std::vector<std::string> shots;
+};
+
+TEST_F(ScreenTourTest, EveryScreenAndPopup) {
+    // The first run.
+    run(LoadingScene::createScene());
+    snap("loading", 1.2);
+    run(TitleScene::createScene());
+    snap("title", 0.5);
+    run(OpeningScene::createScene());
+    snap("opening-story", 4.0);
+    run(SelectScene::createScene());
+    snap("select", 0.5);
+    tapItem("/*/*/*");
+    snap("select-profile", 0.5);
+    tapItem("43/44/*/*");
+    snap("select-confirm", 0.5);
+
+    // A returning player's home and what opens on it.
+    writeReturningSave();
+    home();
+    snap("home", 2.0);
+    home()->showSettingWindow();
+    snap("settings", 0.5);
+    home()->showLessonWindow();
+    snap("lesson", 0.5);
+    home()->showShopWindow();
+    snap("shop", 0.5);
+    home()->showAlbumWindow();
+    snap("album", 0.5);
+    GameScene* scene = home();
+    scene->addChild(ShutterLayer::create(true), Config::kTagShutterLayer, Config::kTagShutterLayer);
+    snap("petting", 0.5);
+
+    // The popup windows, each over the home scene.
+    const struct {
+        const char* name;
+        std::function<void(SmallLayer*)> show;
+    } popups[] = {
+        {"popup-video", [](SmallLayer* p) { p->showMovieWindow(); }},
+        {"popup-review", [](SmallLayer* p) { p->showReviewWindow(); }},
+        {"popup-get-item", [](SmallLayer* p) { p->showGetItemWindow(Config::kItemToyFever); }},
+        {"popup-video-gift", [](SmallLayer* p) { p->showGetMovieItemWindow(); }},
+        {"popup-clear", [](SmallLayer* p) { p->showActionClearWindow(); }},
+        {"popup-not-clear", [](SmallLayer* p) { p->showActionNotClearWindow(); }},
+        {"popup-new-boy", [](SmallLayer* p) { p->showNewCharaWindow(); }},
+    };
+    for (const auto& popup : popups) {
+        GameScene* host = home();
+        SmallLayer* layer = SmallLayer::create();
+        host->addChild(layer, Config::kTagSmallLayer, Config::kTagSmallLayer);
+        popup.show(layer);
+        snap(popup.name, 0.6);
+    }
+
+    // The stage, mid-play.
+    run(ActionLayer::createScene());
+    snap("stage-rules", 1.0);
+    harness.tap(eng::Vec2(545, 910));  // the how-to's close button
+    snap("stage-start", 0.5);
+    harness.tap(eng::Vec2(300, 512));  // start
+    snap("stage", 3.0);
+
+    writeContactSheet();
+    EXPECT_GE(shots.size(), 20u);
+}
+
+}  // namespace
