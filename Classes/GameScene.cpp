@@ -676,9 +676,11 @@ void GameScene::showScreenShotWindow() {
     }
     if (dataManager->isSnsItem()) {
         eng::MenuItemSprite* receive = SmallLayer::createButton(
-            "img/b_receive.png", kOpenSound, [this, popup](eng::MenuItem*) {
+            "img/b_receive.png", kOpenSound, [this, popup](eng::MenuItem* sender) {
                 if (!dataManager->isSnsItem())
                     return;
+                // The wait starts again only when "ADOK" comes back: one request per window.
+                sender->setEnabled(false);
                 Quibmanager::getInstance()->QuibManagerCallJni("dailymovie");
                 closeScreenShotWindow(popup);
             });

@@ -469,6 +469,25 @@ TEST_F(GameSceneTest, ReceiveRechecksTheWaitBeforeSendingDailyMovie) {
     EXPECT_FALSE(harness.find(window)) << "sent and closed";
 }
 
+TEST_F(GameSceneTest, AQuickDoubleTapOnReceiveAsksForTheDailyVideoOnce) {
+    loadSave({{"_snsItemTime", eng::Value(0)}});
+    GameScene* scene = openHome();
+    scene->showScreenShotWindow();
+    harness.stepFrames(8);
+    eng::Node* popup = harness.find(std::to_string(GameScene::kTagDailyMovieWindow));
+    ASSERT_TRUE(popup);
+    auto* menu = dynamic_cast<eng::Menu*>(popup->getChildren().front()->getChildren().back());
+    ASSERT_TRUE(menu);
+    auto* receive = dynamic_cast<eng::MenuItem*>(menu->getChildren().front());
+    ASSERT_TRUE(receive);
+    const eng::Vec2 at = worldCentre(receive);
+    harness.audio()->clear();
+    harness.tap(at);
+    harness.tap(at);  // the wait is still open: only "ADOK" restarts it
+    EXPECT_EQ(harness.audio()->callsOf(Kind::PlayEffect).size(), 1u);
+    EXPECT_FALSE(receive->isEnabled());
+}
+
 TEST_F(GameSceneTest, ShareDoesNothingButItsSoundDuringTheTutorial) {
     data()->setMainChara(0);
     data()->setTutorialState(30);
