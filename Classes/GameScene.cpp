@@ -316,6 +316,10 @@ void GameScene::QuibADOK(eng::EventCustom*) {
 void GameScene::showLessonWindow() {
     if (dataManager->getLessonNum() > 0) {
         LessonLayer* lesson = LessonLayer::create();
+        if (!lesson) {
+            ENG_LOG_ERROR("home: the lesson screen could not be made");
+            return;
+        }
         lesson->setPosition(0, 0);
         addChild(lesson, Config::kTagLessonLayer, Config::kTagLessonLayer);
     } else if (SmallLayer* popup = addPopup()) {
@@ -579,9 +583,14 @@ void GameScene::setTouchEvent() {
             return;
         if (dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now())
             return;
-        if (charaRect.containsPoint(touch->getLocation()))
-            addChild(ShutterLayer::create(true), Config::kTagShutterLayer,
-                     Config::kTagShutterLayer);
+        if (!charaRect.containsPoint(touch->getLocation()))
+            return;
+        ShutterLayer* petting = ShutterLayer::create(true);
+        if (!petting) {
+            ENG_LOG_ERROR("home: the petting screen could not be made");
+            return;
+        }
+        addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
     };
     eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener, this);
@@ -676,9 +685,11 @@ void GameScene::showScreenShotWindow() {
     }
     if (dataManager->isSnsItem()) {
         eng::MenuItemSprite* receive = SmallLayer::createButton(
-            "img/b_receive.png", kOpenSound, [this, popup](eng::MenuItem*) {
+            "img/b_receive.png", kOpenSound, [this, popup](eng::MenuItem* sender) {
                 if (!dataManager->isSnsItem())
                     return;
+                // The wait starts again only when "ADOK" comes back: one request per window.
+                sender->setEnabled(false);
                 Quibmanager::getInstance()->QuibManagerCallJni("dailymovie");
                 closeScreenShotWindow(popup);
             });

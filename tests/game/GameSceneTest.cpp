@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "AudioManager.h"
@@ -15,7 +16,9 @@
 #include "DataManager.h"
 #include "GameScene.h"
 #include "Harness.h"
+#include "LessonLayer.h"
 #include "Quibmanager.h"
+#include "ShutterLayer.h"
 #include "SmallLayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -29,6 +32,26 @@
 #include "engine/Texture2D.h"
 #include "engine/Value.h"
 #include "engine/View.h"
+
+namespace {
+
+// A create that fails as it would when memory runs out: the next nothrow allocation of this
+// many bytes returns null.
+std::size_t failNothrowNewOfSize = 0;
+
+}  // namespace
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (size == failNothrowNewOfSize) {
+        failNothrowNewOfSize = 0;
+        return nullptr;
+    }
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace {
 
@@ -387,6 +410,29 @@ TEST_F(GameSceneTest, TheBoysTapRectangle) {
     EXPECT_FALSE(petting()) << "not during toy fever";
 }
 
+TEST_F(GameSceneTest, AScreenThatCannotBeMadeLeavesTheHomeSceneAsItIs) {
+    loadSave();
+    GameScene* scene = openHome();
+    const std::size_t children = scene->getChildrenCount();
+    harness.clearLog();
+
+    failNothrowNewOfSize = sizeof(LessonLayer);
+    scene->showLessonWindow();
+    EXPECT_FALSE(scene->getChildByTag(Config::kTagLessonLayer));
+    EXPECT_TRUE(harness.logged("the lesson screen could not be made", eng::LogLevel::Error));
+
+    eng::Node* boy = harness.find(std::to_string(GameScene::kTagChara));
+    ASSERT_TRUE(boy);
+    failNothrowNewOfSize = sizeof(ShutterLayer);
+    harness.tap(eng::Vec2(boy->getBoundingBox().getMidX(), boy->getBoundingBox().getMidY()));
+    failNothrowNewOfSize = 0;
+    EXPECT_FALSE(scene->getChildByTag(Config::kTagShutterLayer));
+    EXPECT_TRUE(harness.logged("the petting screen could not be made", eng::LogLevel::Error));
+    EXPECT_EQ(scene->getChildrenCount(), children);
+    harness.stepFrames(2);
+    EXPECT_EQ(harness.scene(), scene->getParent()) << "the home scene runs on";
+}
+
 TEST_F(GameSceneTest, ShareWritesAJpegThenOpensTheDailyVideoWindow) {
     loadSave({{"_snsItemTime", eng::Value(0)}});
     std::unique_ptr<eng::View> view = eng::View::createOffscreen(eng::Size(600, 1024));
@@ -467,6 +513,25 @@ TEST_F(GameSceneTest, ReceiveRechecksTheWaitBeforeSendingDailyMovie) {
     harness.tap(receive);
     harness.stepFrames(8);
     EXPECT_FALSE(harness.find(window)) << "sent and closed";
+}
+
+TEST_F(GameSceneTest, AQuickDoubleTapOnReceiveAsksForTheDailyVideoOnce) {
+    loadSave({{"_snsItemTime", eng::Value(0)}});
+    GameScene* scene = openHome();
+    scene->showScreenShotWindow();
+    harness.stepFrames(8);
+    eng::Node* popup = harness.find(std::to_string(GameScene::kTagDailyMovieWindow));
+    ASSERT_TRUE(popup);
+    auto* menu = dynamic_cast<eng::Menu*>(popup->getChildren().front()->getChildren().back());
+    ASSERT_TRUE(menu);
+    auto* receive = dynamic_cast<eng::MenuItem*>(menu->getChildren().front());
+    ASSERT_TRUE(receive);
+    const eng::Vec2 at = worldCentre(receive);
+    harness.audio()->clear();
+    harness.tap(at);
+    harness.tap(at);  // the wait is still open: only "ADOK" restarts it
+    EXPECT_EQ(harness.audio()->callsOf(Kind::PlayEffect).size(), 1u);
+    EXPECT_FALSE(receive->isEnabled());
 }
 
 TEST_F(GameSceneTest, ShareDoesNothingButItsSoundDuringTheTutorial) {
