@@ -179,7 +179,8 @@ eng::MenuItemSprite* SmallLayer::createButton(const std::string& picture, const 
     }
     return eng::MenuItemSprite::create(eng::Sprite::create(picture), pressed,
                                        [sound, action](eng::MenuItem* sender) {
-                                           AudioManager::getInstance()->playSound(sound);
+                                           if (!sound.empty())
+                                               AudioManager::getInstance()->playSound(sound);
                                            if (action)
                                                action(sender);
                                        });

@@ -67,8 +67,8 @@ public:
     // Body text: wrapped and centred under `picture` (a child of `frame`), 10 below its bottom.
     static eng::Label* addBodyText(eng::Node* frame, const eng::Node* picture,
                                    const std::string& text);
-    // Button: a menu item of `picture`, pressed in grey at 0.95; a press plays `sound`, then
-    // runs `action` with the item.
+    // Button: a menu item of `picture`, pressed in grey at 0.95; a press plays `sound` (nothing
+    // when it is empty), then runs `action` with the item.
     static eng::MenuItemSprite* createButton(const std::string& picture, const std::string& sound,
                                              ButtonAction action);
     // Buttons: one menu at (0, 0) holding the window's buttons, added to `frame`.
