@@ -60,10 +60,9 @@ void addBand(eng::Node* parent, float width, float height, float y) {
 // A picture button that is grey and disabled while `open` is false. Its action plays the sound.
 eng::MenuItemSprite* lockableButton(const std::string& picture, bool open,
                                     SmallLayer::ButtonAction action) {
-    eng::MenuItemSprite* button = SmallLayer::createButton(picture, "", nullptr);
+    eng::MenuItemSprite* button = SmallLayer::createButton(picture, "", std::move(action));
     if (!button)
         return nullptr;
-    button->setCallback(std::move(action));
     if (!open) {
         button->getNormalImage()->setColor(eng::Color3B::GRAY);
         button->setEnabled(false);

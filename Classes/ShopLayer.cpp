@@ -55,15 +55,6 @@ eng::Label* makeLabel(const std::string& text, float size, const eng::Color3B& c
     return label;
 }
 
-// A picture button whose press runs `action` alone: the action plays its own sound, as some
-// presses stay silent while the tutorial runs.
-eng::MenuItemSprite* silentButton(const std::string& picture, SmallLayer::ButtonAction action) {
-    eng::MenuItemSprite* button = SmallLayer::createButton(picture, "", nullptr);
-    if (button)
-        button->setCallback(std::move(action));
-    return button;
-}
-
 // A disabled button: the plain picture in both states.
 eng::MenuItemSprite* disabledButton(const std::string& picture) {
     eng::MenuItemSprite* button =
@@ -107,7 +98,7 @@ std::string toyPicture(int toy, int boy, const char* variant) {
 
 // The close button on the right end of the frame's top edge, in a menu of its own on `popup`.
 void addCloseButton(eng::Node* popup, const eng::Node* frame, SmallLayer::ButtonAction action) {
-    eng::MenuItemSprite* close = silentButton("img/b_close.png", std::move(action));
+    eng::MenuItemSprite* close = SmallLayer::createButton("img/b_close.png", "", std::move(action));
     if (!close || !frame)
         return;
     const eng::Size f = frame->getContentSize();
@@ -199,15 +190,16 @@ bool ShopLayer::init() {
     bar->setPosition(w / 2, h - b.height / 2);
     addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
 
-    eng::MenuItemSprite* back = silentButton("img/b_return.png", [this](eng::MenuItem*) {
-        if (tutorialRuns())
-            return;
-        audioManager->playSound(kCloseSound);
-        runAction(eng::Sequence::create(
-            {eng::MoveTo::create(kSlideSeconds,
-                                 eng::Vec2(getPositionX(), -getContentSize().height)),
-             eng::RemoveSelf::create()}));
-    });
+    eng::MenuItemSprite* back =
+        SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
+            if (tutorialRuns())
+                return;
+            audioManager->playSound(kCloseSound);
+            runAction(eng::Sequence::create(
+                {eng::MoveTo::create(kSlideSeconds,
+                                     eng::Vec2(getPositionX(), -getContentSize().height)),
+                 eng::RemoveSelf::create()}));
+        });
     if (back) {
         back->setPosition(b.width - back->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
                           b.height / 2);
@@ -378,7 +370,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         none->setAnchorPoint(kAnchorMiddleTop);
         none->setPosition(picture->getPositionX(), below - 50);
         frame->addChild(none);
-        eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
+        eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
         SmallLayer::placeButtonUnder(no, none, 20);
         menuOf(frame, {no});
         return;
@@ -394,35 +386,36 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
 
     eng::MenuItemSprite* yes = nullptr;
     if (dataManager->haveItem(item) > 0) {
-        yes = silentButton("img/b_yes.png", [this, item, popup](eng::MenuItem* sender) {
-            sender->setEnabled(false);
-            audioManager->playSound(kEnterSound);
-            dataManager->useItem(item);
-            if (item == Config::kItemToyFever) {
-                audioManager->playBgm("bgm/07item.mp3");
-                runAction(eng::RemoveSelf::create());
-                return;
-            }
-            if (eng::Node* picture = contentLayer->getChildByName(format("item%02d", item));
-                picture && !picture->getChildren().empty()) {
-                if (auto* count = dynamic_cast<eng::Label*>(picture->getChildren().front()))
-                    count->setString(format("×%d", dataManager->haveItem(item)));
-            }
-            if (auto* caption =
-                    contentLayer->getChildByName<eng::Label*>(format("itemLabel%02d", item)))
-                caption->setString(kInUse);
-            if (item == Config::kItemHandFever) {
-                if (ShutterLayer* petting = ShutterLayer::create(false)) {
-                    petting->setPosition(-visibleOrigin.x, -visibleOrigin.y);
-                    addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
+        yes = SmallLayer::createButton(
+            "img/b_yes.png", "", [this, item, popup](eng::MenuItem* sender) {
+                sender->setEnabled(false);
+                audioManager->playSound(kEnterSound);
+                dataManager->useItem(item);
+                if (item == Config::kItemToyFever) {
+                    audioManager->playBgm("bgm/07item.mp3");
+                    runAction(eng::RemoveSelf::create());
+                    return;
                 }
-            }
-            popup->runAction(eng::RemoveSelf::create());
-        });
+                if (eng::Node* picture = contentLayer->getChildByName(format("item%02d", item));
+                    picture && !picture->getChildren().empty()) {
+                    if (auto* count = dynamic_cast<eng::Label*>(picture->getChildren().front()))
+                        count->setString(format("×%d", dataManager->haveItem(item)));
+                }
+                if (auto* caption =
+                        contentLayer->getChildByName<eng::Label*>(format("itemLabel%02d", item)))
+                    caption->setString(kInUse);
+                if (item == Config::kItemHandFever) {
+                    if (ShutterLayer* petting = ShutterLayer::create(false)) {
+                        petting->setPosition(-visibleOrigin.x, -visibleOrigin.y);
+                        addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
+                    }
+                }
+                popup->runAction(eng::RemoveSelf::create());
+            });
     } else {
         yes = disabledButton("img/b_yes.png");
     }
-    eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
+    eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
     if (!yes || !no)
         return;
     yes->setAnchorPoint(kAnchorBottomLeft);
@@ -583,25 +576,27 @@ void ShopLayer::showToyWindow(int toy) {
     eng::MenuItemSprite* present = nullptr;
     if (dataManager->getCharaData().getItemNum <= toy) {
         const int price = entry.price;
-        present = silentButton("img/b_present.png", [this, popup, toy, price,
-                                                     coins](eng::MenuItem*) {
-            if (dataManager->getCoin() < price) {
-                audioManager->playSound(kFailureSound);
-                if (!coins)
+        present = SmallLayer::createButton(
+            "img/b_present.png", "", [this, popup, toy, price, coins](eng::MenuItem*) {
+                if (dataManager->getCoin() < price) {
+                    audioManager->playSound(kFailureSound);
+                    if (!coins)
+                        return;
+                    coins->setColor(kRed);
+                    coins->runAction(
+                        eng::Sequence::create({eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
+                                               eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
+                                               eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
+                                               eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
+                                               eng::CallFunc::create([coins] {
+                                                   coins->setColor(eng::Color3B::WHITE);
+                                               })}));
                     return;
-                coins->setColor(kRed);
-                coins->runAction(eng::Sequence::create(
-                    {eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
-                     eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
-                     eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
-                     eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
-                     eng::CallFunc::create([coins] { coins->setColor(eng::Color3B::WHITE); })}));
-                return;
-            }
-            audioManager->playSound(kOpenSound);
-            popup->runAction(eng::RemoveSelf::create());
-            showToyConfirmWindow(toy);
-        });
+                }
+                audioManager->playSound(kOpenSound);
+                popup->runAction(eng::RemoveSelf::create());
+                showToyConfirmWindow(toy);
+            });
     } else {
         present = disabledButton("img/b_present_no.png");
     }
@@ -665,9 +660,9 @@ void ShopLayer::showToyConfirmWindow(int toy) {
         audioManager->playSound(kCloseSound);
         popup->runAction(eng::RemoveSelf::create());
     };
-    eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
-    eng::MenuItemSprite* yes =
-        silentButton("img/b_yes.png", [this, popup, price, toy](eng::MenuItem* sender) {
+    eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
+    eng::MenuItemSprite* yes = SmallLayer::createButton(
+        "img/b_yes.png", "", [this, popup, price, toy](eng::MenuItem* sender) {
             // One gift per confirmation, and only for coins still there.
             sender->setEnabled(false);
             popup->runAction(eng::RemoveSelf::create());

@@ -41,16 +41,6 @@ constexpr int kNadeStep = 600;
 constexpr size_t kLineDraws = 5;
 const eng::Color3B kFadeColor{200, 200, 200};
 
-// A picture button: the picture for both states, pressed at 0.95 in grey.
-eng::MenuItemSprite* pictureButton(const std::string& picture, eng::MenuItem::Callback callback) {
-    eng::Sprite* pressed = eng::Sprite::create(picture);
-    if (pressed) {
-        pressed->setColor(eng::Color3B::GRAY);
-        pressed->setScale(0.95f);
-    }
-    return eng::MenuItemSprite::create(eng::Sprite::create(picture), pressed, std::move(callback));
-}
-
 eng::Label* ttfLabel(const std::string& text, float size, const eng::Color3B& color) {
     eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
     if (label)
@@ -215,12 +205,13 @@ bool ShutterLayer::init(bool home) {
 
     if (homeFlg) {
         showMeter();
-        eng::MenuItemSprite* back = pictureButton("img/b_return.png", [this](eng::MenuItem*) {
-            if (lvUpPending)
-                return;
-            audioManager->playSound("se/02button_close.mp3");
-            removeFromParent();
-        });
+        eng::MenuItemSprite* back =
+            SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
+                if (lvUpPending)
+                    return;
+                audioManager->playSound("se/02button_close.mp3");
+                removeFromParent();
+            });
         if (back) {
             back->setPosition(
                 visibleOrigin.x + visibleSize.width - back->getContentSize().width / 2 - 20,
@@ -236,8 +227,8 @@ bool ShutterLayer::init(bool home) {
             nadeFlg = false;
             feverFlg = true;
             createTalkSprite(charaData.name, getFeverTalk(true));
-            eng::MenuItemSprite* start =
-                pictureButton("img/start.png", [this](eng::MenuItem*) { startFever(); });
+            eng::MenuItemSprite* start = SmallLayer::createButton(
+                "img/start.png", "", [this](eng::MenuItem*) { startFever(); });
             if (start) {
                 start->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
                 start->setPosition(c);
@@ -774,10 +765,11 @@ void ShutterLayer::ShowMovieWindow() {
         text->setColor(COLOR_TEXT);
         text->setPosition(size.width / 2, size.height - 360);
         frame->addChild(text);
-        eng::MenuItemSprite* close = pictureButton("img/b_bad.png", [this](eng::MenuItem*) {
-            audioManager->playSound("se/02button_close.mp3");
-            closeMovieWindow();
-        });
+        eng::MenuItemSprite* close =
+            SmallLayer::createButton("img/b_bad.png", "", [this](eng::MenuItem*) {
+                audioManager->playSound("se/02button_close.mp3");
+                closeMovieWindow();
+            });
         if (close) {
             close->setAnchorPoint(eng::Vec2(1.f, 1.f));
             close->setPosition(text->getPositionX() - 10,
