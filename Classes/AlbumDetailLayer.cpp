@@ -6,6 +6,7 @@
 #include "AudioManager.h"
 #include "CharaProfile.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "SmallLayer.h"
 #include "TitleBar.h"
 #include "engine/Action.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr int kTopStatLevel = 20;
@@ -37,11 +37,9 @@ constexpr Gauge kStatGauges[] = {{"心灵", COLOR_SING, "img/gauge_mini02_max.pn
 
 eng::Label* addLabel(eng::Node* parent, const std::string& text, const eng::Color3B& color,
                      const eng::Vec2& at) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, kStatLineSize);
+    eng::Label* label = GameLabel::create(text, kStatLineSize, color, eng::anchor::TopLeft);
     if (!label)
         return nullptr;
-    label->setColor(color);
-    label->setAnchorPoint(eng::Vec2(0.f, 1.f));
     label->setPosition(at);
     parent->addChild(label);
     return label;

@@ -6,6 +6,7 @@
 #include "AlbumDetailLayer.h"
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "ScenarioLayer.h"
 #include "SmallLayer.h"
 #include "TitleBar.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr const char* kEnterSound = "se/03button_enter.mp3";
@@ -32,16 +32,6 @@ constexpr int kOpenLevel = 3;
 constexpr float kRowBandHeight = 70;
 const eng::Color3B kBandColor(235, 232, 218);
 const eng::Color3B kBoyColors[kBoys] = {COLOR_CHARA0, COLOR_CHARA1, COLOR_CHARA2};
-
-eng::Label* createLabel(const std::string& text, float size, const eng::Color3B& color,
-                        const eng::Vec2& anchor) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (!label)
-        return nullptr;
-    label->setColor(color);
-    label->setAnchorPoint(anchor);
-    return label;
-}
 
 // A band across the screen of `height` centred at `y`, with the line "img/line01.png" at its
 // bottom.
@@ -73,7 +63,8 @@ eng::MenuItemSprite* lockableButton(const std::string& picture, bool open,
 // A row title of a story list: a label item anchored bottom-left, enabled only when `seen`.
 eng::MenuItemLabel* storyItem(const std::string& title, bool seen,
                               eng::MenuItem::Callback callback) {
-    eng::Label* label = createLabel(seen ? title : kUnseenTitle, 30, COLOR_TEXT, eng::Vec2(0, 0));
+    eng::Label* label =
+        GameLabel::create(seen ? title : kUnseenTitle, 30, COLOR_TEXT, eng::Vec2(0, 0));
     if (!label)
         return nullptr;
     eng::MenuItemLabel* item = eng::MenuItemLabel::create(label, std::move(callback));
@@ -188,7 +179,7 @@ float AlbumLayer::showBoyRows(const eng::Node* heading,
         }
 
         const eng::Vec2 nameAt(iconX + iconWidth + 10, iconY - 15);
-        eng::Label* name = createLabel(record.name, 36, kBoyColors[i], eng::Vec2(0.f, 1.f));
+        eng::Label* name = GameLabel::create(record.name, 36, kBoyColors[i], eng::Vec2(0.f, 1.f));
         const eng::Size nameSize = name ? name->getContentSize() : eng::Size();
         if (name) {
             name->setPosition(nameAt);
@@ -258,7 +249,8 @@ void AlbumLayer::showStoryRows(const eng::Node* heading) {
         eng::Menu* menu = eng::Menu::create({item});
         menu->setPosition(0, 0);
         contentLayer->addChild(menu);
-        if (eng::Label* day = createLabel(dateText(date), 30, COLOR_TEXT, eng::Vec2(1.f, 0.f))) {
+        if (eng::Label* day =
+                GameLabel::create(dateText(date), 30, COLOR_TEXT, eng::Vec2(1.f, 0.f))) {
             day->setPosition(w - 30, y);
             contentLayer->addChild(day);
         }
@@ -308,8 +300,8 @@ void AlbumLayer::showCharaChangeWindow(int boy) {
                          plate->getPositionY() - plate->getContentSize().height / 2 - 20);
     popup->addChild(picture);
 
-    eng::Label* question =
-        createLabel("「" + record.name + "」要培养他吗？", 30, COLOR_TEXT, eng::Vec2(0.5f, 1.f));
+    eng::Label* question = GameLabel::create("「" + record.name + "」要培养他吗？", 30, COLOR_TEXT,
+                                             eng::Vec2(0.5f, 1.f));
     question->setPosition(plate->getPositionX(),
                           picture->getPositionY() - picture->getContentSize().height - 20);
     popup->addChild(question);

@@ -5,6 +5,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "ScenarioLayer.h"
 #include "ShutterLayer.h"
 #include "SmallLayer.h"
@@ -25,7 +26,7 @@ namespace {
 
 using eng::format;
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
+using GameLabel::kFont;
 constexpr const char* kToyList = "plist/toy.plist";
 constexpr const char* kItemList = "plist/item.plist";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
@@ -47,13 +48,6 @@ const eng::Vec2 kAnchorMiddleRight(1.f, 0.5f);
 const eng::Vec2 kAnchorBottomLeft(0.f, 0.f);
 const eng::Vec2 kAnchorBottomRight(1.f, 0.f);
 const eng::Color3B kRed(255, 0, 0);
-
-eng::Label* makeLabel(const std::string& text, float size, const eng::Color3B& color) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (label)
-        label->setColor(color);
-    return label;
-}
 
 // A disabled button: the plain picture in both states.
 eng::MenuItemSprite* disabledButton(const std::string& picture) {
@@ -205,8 +199,8 @@ bool ShopLayer::init() {
                           b.height / 2);
         menuOf(bar, {back});
     }
-    if (eng::Label* title =
-            makeLabel(dataManager->getCharaData().name + "的玩具", 38, eng::Color3B::WHITE)) {
+    if (eng::Label* title = GameLabel::create(dataManager->getCharaData().name + "的玩具", 38,
+                                              eng::Color3B::WHITE)) {
         title->setAnchorPoint(kAnchorCentre);
         title->setPosition(b.width / 2, b.height / 2);
         bar->addChild(title);
@@ -281,8 +275,8 @@ void ShopLayer::showItemRows(const eng::Node* heading) {
                              hp.y - hs.height / 2 - p.height / 2 - 10);
         contentLayer->addChild(picture, 0, format("item%02d", i));
 
-        if (eng::Label* count =
-                makeLabel(format("×%d", dataManager->haveItem(item)), 20, eng::Color3B::WHITE)) {
+        if (eng::Label* count = GameLabel::create(format("×%d", dataManager->haveItem(item)), 20,
+                                                  eng::Color3B::WHITE)) {
             count->enableOutline(eng::Color4B(150, 120, 100, 255), 3);
             count->setAnchorPoint(kAnchorBottomRight);
             count->setPosition(p.width - 15, 18);
@@ -290,7 +284,7 @@ void ShopLayer::showItemRows(const eng::Node* heading) {
         }
 
         const bool inUse = now < dataManager->useItemTime(item);
-        if (eng::Label* caption = makeLabel(inUse ? kInUse : itemName(i), 26, COLOR_TEXT)) {
+        if (eng::Label* caption = GameLabel::create(inUse ? kInUse : itemName(i), 26, COLOR_TEXT)) {
             caption->setAnchorPoint(kAnchorCentre);
             caption->setPosition(
                 picture->getPositionX(),
@@ -347,7 +341,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     frame->addChild(descript);
     const eng::Size d = descript->getContentSize();
 
-    if (eng::Label* count = makeLabel(
+    if (eng::Label* count = GameLabel::create(
             "所持数：" + std::to_string(dataManager->haveItem(item)) + "个", 30, COLOR_TEXT)) {
         count->setAnchorPoint(kAnchorBottomLeft);
         count->setPosition(descript->getPositionX() - d.width / 2,
@@ -364,7 +358,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     const float below = descript->getPositionY() - d.height;
     if (item == Config::kItemToyFever && dataManager->getCharaData().getItemNum < 1) {
         // Nothing to drop yet: the window says so and keeps only its way out.
-        eng::Label* none = makeLabel("还没有玩具", 30, COLOR_RED);
+        eng::Label* none = GameLabel::create("还没有玩具", 30, COLOR_RED);
         if (!none)
             return;
         none->setAnchorPoint(kAnchorMiddleTop);
@@ -376,7 +370,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         return;
     }
 
-    eng::Label* question = makeLabel("要使用「" + name + "」吗？", 30, COLOR_TEXT);
+    eng::Label* question = GameLabel::create("要使用「" + name + "」吗？", 30, COLOR_TEXT);
     if (!question)
         return;
     question->setAnchorPoint(kAnchorMiddleTop);
@@ -549,7 +543,7 @@ void ShopLayer::showToyWindow(int toy) {
     frame->addChild(picture);
     const float pictureBottom = picture->getPositionY() - ph / 2;
 
-    eng::Label* descript = makeLabel(entry.descript, 30, COLOR_TEXT);
+    eng::Label* descript = GameLabel::create(entry.descript, 30, COLOR_TEXT);
     if (!descript)
         return;
     descript->setHorizontalAlignment(eng::TextHAlignment::Left);
@@ -563,7 +557,8 @@ void ShopLayer::showToyWindow(int toy) {
         star->setPosition(descript->getPositionX() - d.width / 2,
                           pictureBottom - star->getContentSize().height / 2);
         frame->addChild(star);
-        if (eng::Label* price = makeLabel(std::to_string(entry.price) + "星之币", 30, COLOR_TEXT)) {
+        if (eng::Label* price =
+                GameLabel::create(std::to_string(entry.price) + "星之币", 30, COLOR_TEXT)) {
             price->setAnchorPoint(kAnchorCentre);
             price->setPosition(star->getPositionX() + star->getContentSize().width + 10 +
                                    price->getContentSize().width / 2,
@@ -642,9 +637,9 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     const Toy entry = readToy(toy);
     const int price = entry.price;
     eng::Label* message =
-        makeLabel(std::to_string(price) + "星之币购买" + entry.name + "，\n并送给" +
-                      dataManager->getCharaData().name + "，确定吗？",
-                  30, COLOR_TEXT);
+        GameLabel::create(std::to_string(price) + "星之币购买" + entry.name + "，\n并送给" +
+                              dataManager->getCharaData().name + "，确定吗？",
+                          30, COLOR_TEXT);
     if (!message)
         return;
     message->setHorizontalAlignment(eng::TextHAlignment::Left);

@@ -6,6 +6,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "MainCharaLwfNode.h"
 #include "Quibmanager.h"
 #include "ScenarioLayer.h"
@@ -30,7 +31,7 @@ namespace {
 
 using eng::format;
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
+using GameLabel::kFont;
 constexpr float kHoldBeforeDrag = 0.3f;
 constexpr float kEffectStep = 0.1f;
 constexpr float kTalkShown = 2.0f;
@@ -40,13 +41,6 @@ constexpr int kNadeStep = 600;
 // Only the first entries of a talk list are ever drawn.
 constexpr size_t kLineDraws = 5;
 const eng::Color3B kFadeColor{200, 200, 200};
-
-eng::Label* ttfLabel(const std::string& text, float size, const eng::Color3B& color) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (label)
-        label->setColor(color);
-    return label;
-}
 
 std::string entryText(const eng::ValueMap& entry, const char* key) {
     auto it = entry.find(key);
@@ -160,11 +154,11 @@ bool ShutterLayer::init(bool home) {
                 timer->setName("timer");
                 headerSprite->addChild(timer);
             }
-            if (eng::Label* name = ttfLabel("亲密度", 23, COLOR_FRIENDLY)) {
+            if (eng::Label* name = GameLabel::create("亲密度", 23, COLOR_FRIENDLY)) {
                 name->setPosition(f.x - 50, f.y + 24);
                 headerSprite->addChild(name);
                 if (eng::Label* level =
-                        ttfLabel(format("Lv.%d", charaData.friendly), 23, COLOR_TEXT)) {
+                        GameLabel::create(format("Lv.%d", charaData.friendly), 23, COLOR_TEXT)) {
                     level->setName("fLabel");
                     level->setPosition(name->getPositionX() + name->getContentSize().width,
                                        name->getPositionY());
@@ -705,7 +699,7 @@ void ShutterLayer::showMeter() {
     contentLayer->addChild(icon, kTagMeter, kTagMeter);
     const eng::Vec2 at = icon->getPosition();
     if (eng::Label* count =
-            ttfLabel(std::to_string(dataManager->getNadeNum()), 32, COLOR_FRIENDLY)) {
+            GameLabel::create(std::to_string(dataManager->getNadeNum()), 32, COLOR_FRIENDLY)) {
         count->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         count->setPosition(size.width / 2 + 2, size.height / 2 - 4);
         icon->addChild(count);
@@ -716,7 +710,8 @@ void ShutterLayer::showMeter() {
         balloon->setPosition(at.x, at.y - 80);
         contentLayer->addChild(balloon, kTagMeter, kTagMeter);
     }
-    if (eng::Label* countdown = ttfLabel(dataManager->restNadeTime(), 20, COLOR_FRIENDLY)) {
+    if (eng::Label* countdown =
+            GameLabel::create(dataManager->restNadeTime(), 20, COLOR_FRIENDLY)) {
         countdown->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         countdown->setName("nadeCount");
         countdown->setPosition(at.x - 1, at.y - 84);
