@@ -11,7 +11,6 @@
 #include "TitleBar.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "engine/Event.h"
 #include "engine/Label.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -92,11 +91,7 @@ AlbumDetailLayer* AlbumDetailLayer::create(int boy) {
 bool AlbumDetailLayer::init(int boy) {
     if (!initWithColor(eng::Color4B(250, 250, 240, 255)))
         return false;
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    SmallLayer::swallowTouches(this);
 
     const float w = visibleSize.width;
     const float h = visibleSize.height;

@@ -12,7 +12,6 @@
 #include "TitleBar.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "engine/Event.h"
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -108,11 +107,7 @@ bool AlbumLayer::isOpen(const std::vector<Config::CharaData>& list, int mainChar
 bool AlbumLayer::init() {
     if (!initWithColor(eng::Color4B(250, 250, 240, 255)))
         return false;
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    SmallLayer::swallowTouches(this);
 
     const float w = visibleSize.width;
     const float h = visibleSize.height;

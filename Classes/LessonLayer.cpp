@@ -176,11 +176,7 @@ bool LessonLayer::init() {
         return false;
     eng::Random::seedC(static_cast<unsigned>(eng::Clock::now()));
     audioManager->playBgm("bgm/03lesson.mp3");
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    SmallLayer::swallowTouches(this);
     baseLayerCreate();
     showLessonScreen();
     return true;

@@ -170,11 +170,7 @@ bool ShopLayer::init() {
     setName(ScenarioLayer::kHostShop);
 
     // Nothing below the shop can be touched while it is shown.
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    SmallLayer::swallowTouches(this);
 
     const float w = visibleSize.width, h = visibleSize.height;
     eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");

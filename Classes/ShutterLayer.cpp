@@ -101,11 +101,7 @@ ShutterLayer* ShutterLayer::openFever(eng::Node* host) {
 bool ShutterLayer::init(bool home) {
     if (!eng::Layer::init())
         return false;
-    auto* swallow = eng::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        swallow, this);
+    SmallLayer::swallowTouches(this);
 
     homeFlg = home;
     const int boy = dataManager->getMainChara();

@@ -106,12 +106,16 @@ SmallLayer* SmallLayer::create() {
 bool SmallLayer::init() {
     if (!initWithColor(eng::Color4B(0, 0, 0, 90)))
         return false;
+    swallowTouches(this);
+    return true;
+}
+
+void SmallLayer::swallowTouches(eng::Node* node) {
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
     eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
-    return true;
+        listener, node);
 }
 
 // --- The window frame ----------------------------------------------------------------------------

@@ -31,6 +31,9 @@ class SmallLayer : public eng::LayerColor {
 public:
     static SmallLayer* create();
     bool init() override;
+    // Claims and swallows every touch while `node` is in the running scene, so only nodes drawn
+    // above it can be touched: the popup's own rule, also kept by the full-screen pages.
+    static void swallowTouches(eng::Node* node);
 
     // --- The windows ----------------------------------------------------------------------------
     static constexpr int kTagMovieFrame = 82;  // the stamina offer's frame, named "MovieWaku"
