@@ -1,6 +1,5 @@
 #include "AlbumDetailLayer.h"
 
-#include <new>
 #include <string>
 
 #include "AudioManager.h"
@@ -79,13 +78,7 @@ AlbumDetailLayer::AlbumDetailLayer()
       charaData(DataManager::getInstance()->getCharaData()) {}
 
 AlbumDetailLayer* AlbumDetailLayer::create(int boy) {
-    AlbumDetailLayer* layer = new (std::nothrow) AlbumDetailLayer();
-    if (layer && layer->init(boy)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<AlbumDetailLayer>(boy);
 }
 
 bool AlbumDetailLayer::init(int boy) {

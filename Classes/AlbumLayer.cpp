@@ -1,6 +1,5 @@
 #include "AlbumLayer.h"
 
-#include <new>
 #include <string>
 
 #include "AlbumDetailLayer.h"
@@ -87,13 +86,7 @@ AlbumLayer::AlbumLayer()
       dataManager(*DataManager::getInstance()) {}
 
 AlbumLayer* AlbumLayer::create() {
-    AlbumLayer* layer = new (std::nothrow) AlbumLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<AlbumLayer>();
 }
 
 bool AlbumLayer::isOpen(const std::vector<Config::CharaData>& list, int mainChara, int boy) {

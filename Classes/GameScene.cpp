@@ -9,6 +9,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "GameLabel.h"
+#include "LayerScene.h"
 #include "LessonLayer.h"
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
@@ -83,20 +84,11 @@ GameScene::GameScene() {
 GameScene::~GameScene() = default;
 
 eng::Scene* GameScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (GameScene* layer = GameScene::create())
-        scene->addChild(layer);
-    return scene;
+    return LayerScene::create<GameScene>();
 }
 
 GameScene* GameScene::create() {
-    GameScene* scene = new (std::nothrow) GameScene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return eng::createObject<GameScene>();
 }
 
 Config::CharaData GameScene::getCharaData() const {

@@ -1,7 +1,5 @@
 #include "LessonLayer.h"
 
-#include <new>
-
 #include "GameLabel.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
@@ -152,13 +150,7 @@ const std::string LessonLayer::SCENARIO_TITLE[10] = {
 // --- Creation ------------------------------------------------------------------------------------
 
 LessonLayer* LessonLayer::create() {
-    LessonLayer* layer = new (std::nothrow) LessonLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<LessonLayer>();
 }
 
 LessonLayer::LessonLayer()

@@ -1,6 +1,5 @@
 #include "SelectScene.h"
 
-#include <new>
 #include <string>
 
 #include "AudioManager.h"
@@ -9,6 +8,7 @@
 #include "DataManager.h"
 #include "GameLabel.h"
 #include "GameScene.h"
+#include "LayerScene.h"
 #include "SmallLayer.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
@@ -64,20 +64,11 @@ SelectScene::SelectScene()
       audioManager(*AudioManager::getInstance()) {}
 
 eng::Scene* SelectScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (SelectScene* layer = SelectScene::create())
-        scene->addChild(layer);
-    return scene;
+    return LayerScene::create<SelectScene>();
 }
 
 SelectScene* SelectScene::create() {
-    SelectScene* layer = new (std::nothrow) SelectScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<SelectScene>();
 }
 
 bool SelectScene::init() {

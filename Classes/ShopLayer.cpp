@@ -1,7 +1,6 @@
 #include "ShopLayer.h"
 
 #include <algorithm>
-#include <new>
 
 #include "AudioManager.h"
 #include "DataManager.h"
@@ -151,13 +150,7 @@ ShopLayer::ShopLayer() {
 ShopLayer::~ShopLayer() = default;
 
 ShopLayer* ShopLayer::create() {
-    ShopLayer* layer = new (std::nothrow) ShopLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<ShopLayer>();
 }
 
 bool ShopLayer::tutorialRuns() const {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "AudioManager.h"
 #include "DataManager.h"
@@ -78,13 +77,7 @@ ShutterLayer::ShutterLayer()
 ShutterLayer::~ShutterLayer() = default;
 
 ShutterLayer* ShutterLayer::create(bool home) {
-    ShutterLayer* layer = new (std::nothrow) ShutterLayer();
-    if (layer && layer->init(home)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<ShutterLayer>(home);
 }
 
 ShutterLayer* ShutterLayer::openFever(eng::Node* host) {

@@ -1,7 +1,6 @@
 #include "SmallLayer.h"
 
 #include <algorithm>
-#include <new>
 
 #include "AudioManager.h"
 #include "Config.h"
@@ -94,13 +93,7 @@ void addTagged(eng::Node* parent, eng::Node* child, int tag) {
 }  // namespace
 
 SmallLayer* SmallLayer::create() {
-    SmallLayer* layer = new (std::nothrow) SmallLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<SmallLayer>();
 }
 
 bool SmallLayer::init() {

@@ -82,6 +82,8 @@ public:
     static void placeButtonUnder(eng::Node* button, const eng::Node* above, float gap = 10);
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     SmallLayer() = default;
 
     // The frame of a window of `height` with its plate and title, all children of this popup.

@@ -1,11 +1,10 @@
 #include "TitleScene.h"
 
-#include <new>
-
 #include "AudioManager.h"
 #include "Config.h"
 #include "DataManager.h"
 #include "GameLabel.h"
+#include "LayerScene.h"
 #include "OpeningScene.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -44,20 +43,11 @@ TitleScene::TitleScene() : dataManager(*DataManager::getInstance()) {
 }
 
 eng::Scene* TitleScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (TitleScene* layer = TitleScene::create())
-        scene->addChild(layer);
-    return scene;
+    return LayerScene::create<TitleScene>();
 }
 
 TitleScene* TitleScene::create() {
-    TitleScene* layer = new (std::nothrow) TitleScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<TitleScene>();
 }
 
 bool TitleScene::init() {
