@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 #include "AudioManager.h"
 #include "DataManager.h"
@@ -111,13 +110,7 @@ eng::Scene* ActionLayer::createScene() {
 }
 
 ActionLayer* ActionLayer::create() {
-    ActionLayer* layer = new (std::nothrow) ActionLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<ActionLayer>();
 }
 
 ActionLayer::~ActionLayer() {

@@ -86,6 +86,8 @@ public:
     const Params& getParams() const { return params; }
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     ActionLayer() = default;
 
     // Where the pointer stands now, in the layer's coordinates.

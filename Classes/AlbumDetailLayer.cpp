@@ -1,16 +1,15 @@
 #include "AlbumDetailLayer.h"
 
-#include <new>
 #include <string>
 
 #include "AudioManager.h"
 #include "CharaProfile.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "SmallLayer.h"
 #include "TitleBar.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "engine/Event.h"
 #include "engine/Label.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr int kTopStatLevel = 20;
@@ -37,11 +35,9 @@ constexpr Gauge kStatGauges[] = {{"心灵", COLOR_SING, "img/gauge_mini02_max.pn
 
 eng::Label* addLabel(eng::Node* parent, const std::string& text, const eng::Color3B& color,
                      const eng::Vec2& at) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, kStatLineSize);
+    eng::Label* label = GameLabel::create(text, kStatLineSize, color, eng::anchor::TopLeft);
     if (!label)
         return nullptr;
-    label->setColor(color);
-    label->setAnchorPoint(eng::Vec2(0.f, 1.f));
     label->setPosition(at);
     parent->addChild(label);
     return label;
@@ -82,23 +78,13 @@ AlbumDetailLayer::AlbumDetailLayer()
       charaData(DataManager::getInstance()->getCharaData()) {}
 
 AlbumDetailLayer* AlbumDetailLayer::create(int boy) {
-    AlbumDetailLayer* layer = new (std::nothrow) AlbumDetailLayer();
-    if (layer && layer->init(boy)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<AlbumDetailLayer>(boy);
 }
 
 bool AlbumDetailLayer::init(int boy) {
     if (!initWithColor(eng::Color4B(250, 250, 240, 255)))
         return false;
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    SmallLayer::swallowTouches(this);
 
     const float w = visibleSize.width;
     const float h = visibleSize.height;

@@ -37,6 +37,8 @@ public:
     static float statPercent(int points);
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     AlbumDetailLayer();
 
     void showStatsCard(const eng::Node* card);

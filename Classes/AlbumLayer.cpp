@@ -1,17 +1,16 @@
 #include "AlbumLayer.h"
 
-#include <new>
 #include <string>
 
 #include "AlbumDetailLayer.h"
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "ScenarioLayer.h"
 #include "SmallLayer.h"
 #include "TitleBar.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
-#include "engine/Event.h"
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr const char* kEnterSound = "se/03button_enter.mp3";
@@ -32,16 +30,6 @@ constexpr int kOpenLevel = 3;
 constexpr float kRowBandHeight = 70;
 const eng::Color3B kBandColor(235, 232, 218);
 const eng::Color3B kBoyColors[kBoys] = {COLOR_CHARA0, COLOR_CHARA1, COLOR_CHARA2};
-
-eng::Label* createLabel(const std::string& text, float size, const eng::Color3B& color,
-                        const eng::Vec2& anchor) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (!label)
-        return nullptr;
-    label->setColor(color);
-    label->setAnchorPoint(anchor);
-    return label;
-}
 
 // A band across the screen of `height` centred at `y`, with the line "img/line01.png" at its
 // bottom.
@@ -60,10 +48,9 @@ void addBand(eng::Node* parent, float width, float height, float y) {
 // A picture button that is grey and disabled while `open` is false. Its action plays the sound.
 eng::MenuItemSprite* lockableButton(const std::string& picture, bool open,
                                     SmallLayer::ButtonAction action) {
-    eng::MenuItemSprite* button = SmallLayer::createButton(picture, "", nullptr);
+    eng::MenuItemSprite* button = SmallLayer::createButton(picture, "", std::move(action));
     if (!button)
         return nullptr;
-    button->setCallback(std::move(action));
     if (!open) {
         button->getNormalImage()->setColor(eng::Color3B::GRAY);
         button->setEnabled(false);
@@ -74,7 +61,8 @@ eng::MenuItemSprite* lockableButton(const std::string& picture, bool open,
 // A row title of a story list: a label item anchored bottom-left, enabled only when `seen`.
 eng::MenuItemLabel* storyItem(const std::string& title, bool seen,
                               eng::MenuItem::Callback callback) {
-    eng::Label* label = createLabel(seen ? title : kUnseenTitle, 30, COLOR_TEXT, eng::Vec2(0, 0));
+    eng::Label* label =
+        GameLabel::create(seen ? title : kUnseenTitle, 30, COLOR_TEXT, eng::Vec2(0, 0));
     if (!label)
         return nullptr;
     eng::MenuItemLabel* item = eng::MenuItemLabel::create(label, std::move(callback));
@@ -98,13 +86,7 @@ AlbumLayer::AlbumLayer()
       dataManager(*DataManager::getInstance()) {}
 
 AlbumLayer* AlbumLayer::create() {
-    AlbumLayer* layer = new (std::nothrow) AlbumLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<AlbumLayer>();
 }
 
 bool AlbumLayer::isOpen(const std::vector<Config::CharaData>& list, int mainChara, int boy) {
@@ -118,11 +100,7 @@ bool AlbumLayer::isOpen(const std::vector<Config::CharaData>& list, int mainChar
 bool AlbumLayer::init() {
     if (!initWithColor(eng::Color4B(250, 250, 240, 255)))
         return false;
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    SmallLayer::swallowTouches(this);
 
     const float w = visibleSize.width;
     const float h = visibleSize.height;
@@ -189,7 +167,7 @@ float AlbumLayer::showBoyRows(const eng::Node* heading,
         }
 
         const eng::Vec2 nameAt(iconX + iconWidth + 10, iconY - 15);
-        eng::Label* name = createLabel(record.name, 36, kBoyColors[i], eng::Vec2(0.f, 1.f));
+        eng::Label* name = GameLabel::create(record.name, 36, kBoyColors[i], eng::Vec2(0.f, 1.f));
         const eng::Size nameSize = name ? name->getContentSize() : eng::Size();
         if (name) {
             name->setPosition(nameAt);
@@ -259,7 +237,8 @@ void AlbumLayer::showStoryRows(const eng::Node* heading) {
         eng::Menu* menu = eng::Menu::create({item});
         menu->setPosition(0, 0);
         contentLayer->addChild(menu);
-        if (eng::Label* day = createLabel(dateText(date), 30, COLOR_TEXT, eng::Vec2(1.f, 0.f))) {
+        if (eng::Label* day =
+                GameLabel::create(dateText(date), 30, COLOR_TEXT, eng::Vec2(1.f, 0.f))) {
             day->setPosition(w - 30, y);
             contentLayer->addChild(day);
         }
@@ -309,8 +288,8 @@ void AlbumLayer::showCharaChangeWindow(int boy) {
                          plate->getPositionY() - plate->getContentSize().height / 2 - 20);
     popup->addChild(picture);
 
-    eng::Label* question =
-        createLabel("「" + record.name + "」要培养他吗？", 30, COLOR_TEXT, eng::Vec2(0.5f, 1.f));
+    eng::Label* question = GameLabel::create("「" + record.name + "」要培养他吗？", 30, COLOR_TEXT,
+                                             eng::Vec2(0.5f, 1.f));
     question->setPosition(plate->getPositionX(),
                           picture->getPositionY() - picture->getContentSize().height - 20);
     popup->addChild(question);

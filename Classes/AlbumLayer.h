@@ -51,6 +51,8 @@ public:
     void showCharaStoryWindow(int boy);
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     AlbumLayer();
 
     // The three boys' rows under `heading`; answers the bottom of the last icon.

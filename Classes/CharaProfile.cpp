@@ -2,6 +2,7 @@
 
 #include "Config.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kProfileFile = "plist/vandrel.plist";
 constexpr float kLineSize = 27;
 
@@ -44,11 +44,9 @@ std::string textOf(const eng::ValueMap& map, const char* key) {
 
 eng::Label* addLine(eng::Node* card, const std::string& text, const eng::Color3B& color,
                     const eng::Vec2& anchor, const eng::Vec2& at) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, kLineSize);
+    eng::Label* label = GameLabel::create(text, kLineSize, color, anchor);
     if (!label)
         return nullptr;
-    label->setColor(color);
-    label->setAnchorPoint(anchor);
     label->setPosition(at);
     card->addChild(label);
     return label;

@@ -1,19 +1,11 @@
 #include "DummyScene.h"
 
-#include <new>
-
 #include "ScenarioLayer.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 
 DummyScene* DummyScene::create() {
-    DummyScene* layer = new (std::nothrow) DummyScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<DummyScene>();
 }
 
 eng::Scene* DummyScene::createScene() {

@@ -15,5 +15,7 @@ public:
     bool init() override;
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     DummyScene() = default;
 };

@@ -8,6 +8,8 @@
 #include "AlbumLayer.h"
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
+#include "LayerScene.h"
 #include "LessonLayer.h"
 #include "LoginBonus.h"
 #include "MainCharaSprite.h"
@@ -36,7 +38,7 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
+using GameLabel::kFont;
 constexpr const char* kMainBgm = "bgm/04main.mp3";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kCloseSound = "se/02button_close.mp3";
@@ -53,13 +55,6 @@ const eng::Vec2 kAnchorMiddleLeft(0.f, 0.5f);
 const eng::Vec2 kAnchorMiddleRight(1.f, 0.5f);
 const eng::Vec2 kAnchorTopRight(1.f, 1.f);
 const eng::Vec2 kAnchorBottomRight(1.f, 0.f);
-
-eng::Label* makeLabel(const std::string& text, float size, const eng::Color3B& color) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (label)
-        label->setColor(color);
-    return label;
-}
 
 }  // namespace
 
@@ -89,20 +84,11 @@ GameScene::GameScene() {
 GameScene::~GameScene() = default;
 
 eng::Scene* GameScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (GameScene* layer = GameScene::create())
-        scene->addChild(layer);
-    return scene;
+    return LayerScene::create<GameScene>();
 }
 
 GameScene* GameScene::create() {
-    GameScene* scene = new (std::nothrow) GameScene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return eng::createObject<GameScene>();
 }
 
 Config::CharaData GameScene::getCharaData() const {
@@ -441,11 +427,11 @@ void GameScene::showHeader() {
             header->addChild(friendly);
         }
     }
-    if (eng::Label* caption = makeLabel("亲密度", 23, COLOR_FRIENDLY)) {
+    if (eng::Label* caption = GameLabel::create("亲密度", 23, COLOR_FRIENDLY)) {
         caption->setPosition(gp.x - 50, gp.y + 24);
         header->addChild(caption);
         if (eng::Label* level =
-                makeLabel(eng::format("Lv.%d", charaData.friendly), 23, COLOR_TEXT)) {
+                GameLabel::create(eng::format("Lv.%d", charaData.friendly), 23, COLOR_TEXT)) {
             level->setPosition(caption->getPositionX() + caption->getContentSize().width,
                                caption->getPositionY());
             header->addChild(level);
@@ -512,7 +498,8 @@ void GameScene::showFooter() {
                            lesson->getPositionY() + l.height / 2 + 10);
         badge->setVisible(lessons >= 1);
         footer->addChild(badge, kTagLessonBadge, kTagLessonBadge);
-        if (eng::Label* count = makeLabel(std::to_string(lessons), 20, eng::Color3B::WHITE)) {
+        if (eng::Label* count =
+                GameLabel::create(std::to_string(lessons), 20, eng::Color3B::WHITE)) {
             count->setAnchorPoint(kAnchorCentre);
             count->setPosition(badge->getContentSize().width / 2,
                                badge->getContentSize().height / 2);
@@ -543,13 +530,15 @@ void GameScene::showFooter() {
         selected->addChild(copy);
     }
     const eng::Vec2 countdownAt(p.width / 2 + 22, p.height / 2 + 6);
-    if (eng::Label* countdown = makeLabel(dataManager->restLessonTime(), 26, eng::Color3B::WHITE)) {
+    if (eng::Label* countdown =
+            GameLabel::create(dataManager->restLessonTime(), 26, eng::Color3B::WHITE)) {
         countdown->setAnchorPoint(kAnchorCentre);
         countdown->setPosition(countdownAt);
         countdown->setVisible(lessons <= 0);
         normal->addChild(countdown, kTagLessonCountdown, kTagLessonCountdown);
     }
-    if (eng::Label* dashes = makeLabel("--:--", 26, eng::Color3B::WHITE); dashes && selected) {
+    if (eng::Label* dashes = GameLabel::create("--:--", 26, eng::Color3B::WHITE);
+        dashes && selected) {
         dashes->setAnchorPoint(kAnchorCentre);
         dashes->setPosition(countdownAt);
         dashes->setVisible(lessons <= 0);

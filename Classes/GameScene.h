@@ -139,6 +139,8 @@ public:
     Config::CharaData charaData;
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     GameScene();
 
     // Frame-loop steps that read better apart.

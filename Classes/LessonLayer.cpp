@@ -1,7 +1,6 @@
 #include "LessonLayer.h"
 
-#include <new>
-
+#include "GameLabel.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
 #include "ScenarioLayer.h"
@@ -20,7 +19,7 @@ namespace {
 
 using eng::format;
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
+using GameLabel::kFont;
 constexpr const char* kSoundOpen = "se/01button_opan.mp3";
 constexpr const char* kSoundClose = "se/02button_close.mp3";
 constexpr const char* kSoundEnter = "se/03button_enter.mp3";
@@ -30,18 +29,10 @@ constexpr const char* kOutingSpeaker = "speaker";
 constexpr float kTapDelay = 0.2f;
 constexpr float kButtonRaise = 50;
 
-eng::Label* makeLabel(const std::string& text, float size, const eng::Color3B& colour) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (label)
-        label->setColor(colour);
-    return label;
-}
-
 // A label whose top-left corner stands at `at`.
 eng::Label* addTopLeftLabel(eng::Node* parent, const std::string& text, float size,
                             const eng::Color3B& colour, const eng::Vec2& at) {
-    eng::Label* label = makeLabel(text, size, colour);
-    label->setAnchorPoint(eng::anchor::TopLeft);
+    eng::Label* label = GameLabel::create(text, size, colour, eng::anchor::TopLeft);
     label->setPosition(at);
     parent->addChild(label);
     return label;
@@ -124,7 +115,7 @@ void addTitleBar(eng::Node* parent, const std::string& title, const eng::Size& v
     const eng::Size size = bar->getContentSize();
     bar->setPosition(visible.width / 2, visible.height - size.height / 2);
     parent->addChild(bar, tag, tag);
-    eng::Label* label = makeLabel(title, 42, eng::Color3B::WHITE);
+    eng::Label* label = GameLabel::create(title, 42, eng::Color3B::WHITE);
     label->setPosition(size.width / 2, size.height / 2);
     bar->addChild(label);
 }
@@ -159,13 +150,7 @@ const std::string LessonLayer::SCENARIO_TITLE[10] = {
 // --- Creation ------------------------------------------------------------------------------------
 
 LessonLayer* LessonLayer::create() {
-    LessonLayer* layer = new (std::nothrow) LessonLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<LessonLayer>();
 }
 
 LessonLayer::LessonLayer()
@@ -183,11 +168,7 @@ bool LessonLayer::init() {
         return false;
     eng::Random::seedC(static_cast<unsigned>(eng::Clock::now()));
     audioManager->playBgm("bgm/03lesson.mp3");
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    SmallLayer::swallowTouches(this);
     baseLayerCreate();
     showLessonScreen();
     return true;
@@ -224,7 +205,7 @@ void LessonLayer::showLessonScreen() {
     returnMenu = eng::Menu::create({returnButton});
     returnMenu->setPosition(0, 0);
     title->addChild(returnMenu);
-    eng::Label* heading = makeLabel("课程", 42, eng::Color3B::WHITE);
+    eng::Label* heading = GameLabel::create("课程", 42, eng::Color3B::WHITE);
     heading->setPosition(titleSize.width / 2, returnButton->getPositionY());
     title->addChild(heading);
 
@@ -286,7 +267,7 @@ void LessonLayer::showLessonScreen() {
     friendlyBalloon->setName("friendlyBalloon");
     panel->addChild(friendlyBalloon);
     friendlyPlusLabel =
-        makeLabel(format("+%d", getLessonFriendlyPerPt(selectKind)), 24, COLOR_PINK);
+        GameLabel::create(format("+%d", getLessonFriendlyPerPt(selectKind)), 24, COLOR_PINK);
     friendlyPlusLabel->setPosition(balloonSize.width / 2, balloonSize.height / 2 + 5);
     friendlyBalloon->addChild(friendlyPlusLabel);
 
@@ -330,7 +311,7 @@ void LessonLayer::showLessonScreen() {
             eng::Vec2(friendlyBalloon->getPositionX(),
                       base->getPositionY() + baseSize.height / 2 + balloonSize.height / 2));
         balloon->setName(format("%sBalloon", row.key));
-        *row.plusLabel = makeLabel(format("+%d", row.gain), 24, COLOR_PINK);
+        *row.plusLabel = GameLabel::create(format("+%d", row.gain), 24, COLOR_PINK);
         (*row.plusLabel)->setPosition(balloonSize.width / 2, balloonSize.height / 2 + 5);
         balloon->addChild(*row.plusLabel);
         previousBase = base;
@@ -357,7 +338,7 @@ void LessonLayer::showLessonScreen() {
     hint->setOpacity(100);
     hint->setPosition(W / 2, footer->getPositionY());
     baseLayer->addChild(hint, kTagStartHint, kTagStartHint);
-    eng::Label* hintText = makeLabel("点击开始课程", 28, eng::Color3B::WHITE);
+    eng::Label* hintText = GameLabel::create("点击开始课程", 28, eng::Color3B::WHITE);
     hintText->setPosition(W / 2, 25);
     hint->addChild(hintText);
 }
@@ -848,7 +829,7 @@ void LessonLayer::showBeforeAfter() {
     eng::Vec2 friendlyCaption, singCaption, danceCaption, danceBase, singBase;
     for (int i = 0; i < 4; ++i) {
         const GaugeRow& row = rows[i];
-        eng::Label* caption = makeLabel(row.caption, 28, row.colour);
+        eng::Label* caption = GameLabel::create(row.caption, 28, row.colour);
         caption->setAnchorPoint(eng::anchor::BottomLeft);
         frame->addChild(caption);
         eng::Sprite* base = eng::Sprite::create("img/gauge_min_zero.png");
@@ -879,7 +860,7 @@ void LessonLayer::showBeforeAfter() {
                 break;
         }
         frame->addChild(base);
-        eng::Label* level = makeLabel(format("Lv.%d", row.level), 28, COLOR_TEXT);
+        eng::Label* level = GameLabel::create(format("Lv.%d", row.level), 28, COLOR_TEXT);
         level->setAnchorPoint(eng::anchor::BottomLeft);
         level->setPosition(caption->getPositionX() + caption->getContentSize().width + 10,
                            caption->getPositionY());
@@ -894,7 +875,7 @@ void LessonLayer::showBeforeAfter() {
             balloon->setPosition(base->getPositionX() + b.width / 2 - s.width / 2,
                                  base->getPositionY() + b.height / 2 + s.height / 2);
             frame->addChild(balloon);
-            *row.plusLabel = makeLabel(format("+%d", row.difference), 24, COLOR_PINK);
+            *row.plusLabel = GameLabel::create(format("+%d", row.difference), 24, COLOR_PINK);
             (*row.plusLabel)->setPosition(s.width / 2, s.height / 2 + 5);
             balloon->addChild(*row.plusLabel);
         }
@@ -907,7 +888,7 @@ void LessonLayer::showTapStrip() {
         eng::LayerColor::create(eng::Color4B(80, 80, 80, 100), visibleSize.width, 40);
     strip->setPosition(0, 150);
     talk->addChild(strip, kTagTapStrip, kTagTapStrip);
-    eng::Label* label = makeLabel("点击前进", 28, eng::Color3B::WHITE);
+    eng::Label* label = GameLabel::create("点击前进", 28, eng::Color3B::WHITE);
     label->setPosition(visibleSize.width / 2, 20);
     strip->addChild(label);
     if (dataManager->getTutorialState() <= kTutorialLast)

@@ -79,6 +79,8 @@ public:
     int getAnswerNo() const { return answerNo; }
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     LessonLayer();
 
     // Status screen pieces.

@@ -4,6 +4,7 @@
 #include "Config.h"
 #include "DataManager.h"
 #include "GameScene.h"
+#include "LayerScene.h"
 #include "TitleScene.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -35,20 +36,11 @@ LoadingScene::~LoadingScene() {
 }
 
 eng::Scene* LoadingScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (LoadingScene* layer = LoadingScene::create())
-        scene->addChild(layer);
-    return scene;
+    return LayerScene::create<LoadingScene>();
 }
 
 LoadingScene* LoadingScene::create() {
-    LoadingScene* scene = new (std::nothrow) LoadingScene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return eng::createObject<LoadingScene>();
 }
 
 bool LoadingScene::init() {

@@ -37,6 +37,8 @@ public:
     eng::Vec2 visibleOrigin;
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     LoadingScene();
     // Sounds, save data, start date, toys while away, the pending stage penalty.
     void load();

@@ -1,10 +1,9 @@
 #include "OpeningScene.h"
 
-#include <new>
-
 #include "AudioManager.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "LayerScene.h"
 #include "ScenarioLayer.h"
 #include "SelectScene.h"
 #include "engine/Action.h"
@@ -22,20 +21,11 @@ OpeningScene::OpeningScene()
       audioManager(*AudioManager::getInstance()) {}
 
 eng::Scene* OpeningScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (OpeningScene* layer = OpeningScene::create())
-        scene->addChild(layer);
-    return scene;
+    return LayerScene::create<OpeningScene>();
 }
 
 OpeningScene* OpeningScene::create() {
-    OpeningScene* layer = new (std::nothrow) OpeningScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<OpeningScene>();
 }
 
 bool OpeningScene::init() {

@@ -19,6 +19,8 @@ public:
     void load();
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     OpeningScene();
 
     eng::Vec2 visibleOrigin;

@@ -1,6 +1,5 @@
 #include "ScenarioLayer.h"
 
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,13 +74,7 @@ constexpr ResultFace kResultFaces[] = {{"face4", 1}, {"face3", 2}, {"face7", 3}}
 // --- Creation ------------------------------------------------------------------------------------
 
 ScenarioLayer* ScenarioLayer::create() {
-    ScenarioLayer* layer = new (std::nothrow) ScenarioLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<ScenarioLayer>();
 }
 
 eng::Scene* ScenarioLayer::createScene(bool levelStory) {

@@ -87,6 +87,8 @@ public:
     eng::Node* getContentLayer() const { return contentLayer; }
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     ScenarioLayer() = default;
 
     void showPage(const Config::ScenarioData& page);

@@ -1,13 +1,14 @@
 #include "SelectScene.h"
 
-#include <new>
 #include <string>
 
 #include "AudioManager.h"
 #include "CharaProfile.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "GameScene.h"
+#include "LayerScene.h"
 #include "SmallLayer.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr const char* kEnterSound = "se/03button_enter.mp3";
@@ -33,20 +33,12 @@ const eng::Color3B kFadeColor(200, 200, 200);
 constexpr const char* kVoices[kBoys] = {"voice/boy0_05.mp3", "voice/boy1_12.mp3",
                                         "voice/boy2_08.mp3"};
 
-eng::Label* createLabel(const std::string& text, float size, const eng::Color3B& color,
-                        const eng::Vec2& anchor) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    label->setColor(color);
-    label->setAnchorPoint(anchor);
-    return label;
-}
-
 // The title bar "img/title_base01.png" with its white title at its centre, added at tag 42.
 eng::Sprite* addTitleBar(eng::Node* parent, const eng::Vec2& top, const std::string& title) {
     eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
     const eng::Size size = bar->getContentSize();
     bar->setPosition(top.x, top.y - size.height / 2);
-    eng::Label* label = createLabel(title, 42, eng::Color3B::WHITE, eng::Vec2(0.5f, 0.5f));
+    eng::Label* label = GameLabel::create(title, 42, eng::Color3B::WHITE, eng::Vec2(0.5f, 0.5f));
     label->setPosition(size.width / 2, size.height / 2);
     bar->addChild(label);
     parent->addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
@@ -75,20 +67,11 @@ SelectScene::SelectScene()
       audioManager(*AudioManager::getInstance()) {}
 
 eng::Scene* SelectScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (SelectScene* layer = SelectScene::create())
-        scene->addChild(layer);
-    return scene;
+    return LayerScene::create<SelectScene>();
 }
 
 SelectScene* SelectScene::create() {
-    SelectScene* layer = new (std::nothrow) SelectScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<SelectScene>();
 }
 
 bool SelectScene::init() {
@@ -162,8 +145,8 @@ void SelectScene::showCharaDetail(int boy) {
     buttons->setPosition(0, 0);
     content->addChild(buttons);
 
-    eng::Label* note =
-        createLabel("※亲密度提升后\n就能培养其他的弟弟了", 20, COLOR_RED, eng::Vec2(0.f, 1.f));
+    eng::Label* note = GameLabel::create("※亲密度提升后\n就能培养其他的弟弟了", 20, COLOR_RED,
+                                         eng::Vec2(0.f, 1.f));
     note->setPosition(another->getPositionX() - another->getContentSize().width / 2 + 20,
                       another->getPositionY() - another->getContentSize().height - 10);
     content->addChild(note);
@@ -193,8 +176,8 @@ void SelectScene::showCharaWindow(int boy) {
                          plate->getPositionY() - plate->getContentSize().height / 2 - 20);
     popup->addChild(picture);
 
-    eng::Label* question =
-        createLabel("要培养「" + record.name + "」吗？", 30, COLOR_TEXT, eng::Vec2(0.5f, 1.f));
+    eng::Label* question = GameLabel::create("要培养「" + record.name + "」吗？", 30, COLOR_TEXT,
+                                             eng::Vec2(0.5f, 1.f));
     question->setPosition(plate->getPositionX(),
                           picture->getPositionY() - picture->getContentSize().height - 20);
     popup->addChild(question);

@@ -29,6 +29,8 @@ public:
     void showCharaWindow(int boy);
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     SelectScene();
 
     void choose(int boy);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
-#include <new>
 
 #include "AudioManager.h"
 #include "Quibmanager.h"
@@ -115,13 +114,7 @@ SettingLayer::~SettingLayer() {
 }
 
 SettingLayer* SettingLayer::create() {
-    SettingLayer* layer = new (std::nothrow) SettingLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<SettingLayer>();
 }
 
 std::string SettingLayer::getBgmPath(int level) {

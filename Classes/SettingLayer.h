@@ -27,6 +27,8 @@ public:
     static std::string getPushPath(int level);
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     SettingLayer();
 
     void showPicture(SmallLayer* background);

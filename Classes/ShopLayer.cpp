@@ -1,10 +1,10 @@
 #include "ShopLayer.h"
 
 #include <algorithm>
-#include <new>
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "ScenarioLayer.h"
 #include "ShutterLayer.h"
 #include "SmallLayer.h"
@@ -25,7 +25,7 @@ namespace {
 
 using eng::format;
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
+using GameLabel::kFont;
 constexpr const char* kToyList = "plist/toy.plist";
 constexpr const char* kItemList = "plist/item.plist";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
@@ -47,22 +47,6 @@ const eng::Vec2 kAnchorMiddleRight(1.f, 0.5f);
 const eng::Vec2 kAnchorBottomLeft(0.f, 0.f);
 const eng::Vec2 kAnchorBottomRight(1.f, 0.f);
 const eng::Color3B kRed(255, 0, 0);
-
-eng::Label* makeLabel(const std::string& text, float size, const eng::Color3B& color) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (label)
-        label->setColor(color);
-    return label;
-}
-
-// A picture button whose press runs `action` alone: the action plays its own sound, as some
-// presses stay silent while the tutorial runs.
-eng::MenuItemSprite* silentButton(const std::string& picture, SmallLayer::ButtonAction action) {
-    eng::MenuItemSprite* button = SmallLayer::createButton(picture, "", nullptr);
-    if (button)
-        button->setCallback(std::move(action));
-    return button;
-}
 
 // A disabled button: the plain picture in both states.
 eng::MenuItemSprite* disabledButton(const std::string& picture) {
@@ -107,7 +91,7 @@ std::string toyPicture(int toy, int boy, const char* variant) {
 
 // The close button on the right end of the frame's top edge, in a menu of its own on `popup`.
 void addCloseButton(eng::Node* popup, const eng::Node* frame, SmallLayer::ButtonAction action) {
-    eng::MenuItemSprite* close = silentButton("img/b_close.png", std::move(action));
+    eng::MenuItemSprite* close = SmallLayer::createButton("img/b_close.png", "", std::move(action));
     if (!close || !frame)
         return;
     const eng::Size f = frame->getContentSize();
@@ -166,13 +150,7 @@ ShopLayer::ShopLayer() {
 ShopLayer::~ShopLayer() = default;
 
 ShopLayer* ShopLayer::create() {
-    ShopLayer* layer = new (std::nothrow) ShopLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<ShopLayer>();
 }
 
 bool ShopLayer::tutorialRuns() const {
@@ -185,11 +163,7 @@ bool ShopLayer::init() {
     setName(ScenarioLayer::kHostShop);
 
     // Nothing below the shop can be touched while it is shown.
-    auto* listener = eng::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
+    SmallLayer::swallowTouches(this);
 
     const float w = visibleSize.width, h = visibleSize.height;
     eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
@@ -199,22 +173,23 @@ bool ShopLayer::init() {
     bar->setPosition(w / 2, h - b.height / 2);
     addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
 
-    eng::MenuItemSprite* back = silentButton("img/b_return.png", [this](eng::MenuItem*) {
-        if (tutorialRuns())
-            return;
-        audioManager->playSound(kCloseSound);
-        runAction(eng::Sequence::create(
-            {eng::MoveTo::create(kSlideSeconds,
-                                 eng::Vec2(getPositionX(), -getContentSize().height)),
-             eng::RemoveSelf::create()}));
-    });
+    eng::MenuItemSprite* back =
+        SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
+            if (tutorialRuns())
+                return;
+            audioManager->playSound(kCloseSound);
+            runAction(eng::Sequence::create(
+                {eng::MoveTo::create(kSlideSeconds,
+                                     eng::Vec2(getPositionX(), -getContentSize().height)),
+                 eng::RemoveSelf::create()}));
+        });
     if (back) {
         back->setPosition(b.width - back->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
                           b.height / 2);
         menuOf(bar, {back});
     }
-    if (eng::Label* title =
-            makeLabel(dataManager->getCharaData().name + "的玩具", 38, eng::Color3B::WHITE)) {
+    if (eng::Label* title = GameLabel::create(dataManager->getCharaData().name + "的玩具", 38,
+                                              eng::Color3B::WHITE)) {
         title->setAnchorPoint(kAnchorCentre);
         title->setPosition(b.width / 2, b.height / 2);
         bar->addChild(title);
@@ -289,8 +264,8 @@ void ShopLayer::showItemRows(const eng::Node* heading) {
                              hp.y - hs.height / 2 - p.height / 2 - 10);
         contentLayer->addChild(picture, 0, format("item%02d", i));
 
-        if (eng::Label* count =
-                makeLabel(format("×%d", dataManager->haveItem(item)), 20, eng::Color3B::WHITE)) {
+        if (eng::Label* count = GameLabel::create(format("×%d", dataManager->haveItem(item)), 20,
+                                                  eng::Color3B::WHITE)) {
             count->enableOutline(eng::Color4B(150, 120, 100, 255), 3);
             count->setAnchorPoint(kAnchorBottomRight);
             count->setPosition(p.width - 15, 18);
@@ -298,7 +273,7 @@ void ShopLayer::showItemRows(const eng::Node* heading) {
         }
 
         const bool inUse = now < dataManager->useItemTime(item);
-        if (eng::Label* caption = makeLabel(inUse ? kInUse : itemName(i), 26, COLOR_TEXT)) {
+        if (eng::Label* caption = GameLabel::create(inUse ? kInUse : itemName(i), 26, COLOR_TEXT)) {
             caption->setAnchorPoint(kAnchorCentre);
             caption->setPosition(
                 picture->getPositionX(),
@@ -355,7 +330,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     frame->addChild(descript);
     const eng::Size d = descript->getContentSize();
 
-    if (eng::Label* count = makeLabel(
+    if (eng::Label* count = GameLabel::create(
             "所持数：" + std::to_string(dataManager->haveItem(item)) + "个", 30, COLOR_TEXT)) {
         count->setAnchorPoint(kAnchorBottomLeft);
         count->setPosition(descript->getPositionX() - d.width / 2,
@@ -372,19 +347,19 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     const float below = descript->getPositionY() - d.height;
     if (item == Config::kItemToyFever && dataManager->getCharaData().getItemNum < 1) {
         // Nothing to drop yet: the window says so and keeps only its way out.
-        eng::Label* none = makeLabel("还没有玩具", 30, COLOR_RED);
+        eng::Label* none = GameLabel::create("还没有玩具", 30, COLOR_RED);
         if (!none)
             return;
         none->setAnchorPoint(kAnchorMiddleTop);
         none->setPosition(picture->getPositionX(), below - 50);
         frame->addChild(none);
-        eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
+        eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
         SmallLayer::placeButtonUnder(no, none, 20);
         menuOf(frame, {no});
         return;
     }
 
-    eng::Label* question = makeLabel("要使用「" + name + "」吗？", 30, COLOR_TEXT);
+    eng::Label* question = GameLabel::create("要使用「" + name + "」吗？", 30, COLOR_TEXT);
     if (!question)
         return;
     question->setAnchorPoint(kAnchorMiddleTop);
@@ -394,35 +369,36 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
 
     eng::MenuItemSprite* yes = nullptr;
     if (dataManager->haveItem(item) > 0) {
-        yes = silentButton("img/b_yes.png", [this, item, popup](eng::MenuItem* sender) {
-            sender->setEnabled(false);
-            audioManager->playSound(kEnterSound);
-            dataManager->useItem(item);
-            if (item == Config::kItemToyFever) {
-                audioManager->playBgm("bgm/07item.mp3");
-                runAction(eng::RemoveSelf::create());
-                return;
-            }
-            if (eng::Node* picture = contentLayer->getChildByName(format("item%02d", item));
-                picture && !picture->getChildren().empty()) {
-                if (auto* count = dynamic_cast<eng::Label*>(picture->getChildren().front()))
-                    count->setString(format("×%d", dataManager->haveItem(item)));
-            }
-            if (auto* caption =
-                    contentLayer->getChildByName<eng::Label*>(format("itemLabel%02d", item)))
-                caption->setString(kInUse);
-            if (item == Config::kItemHandFever) {
-                if (ShutterLayer* petting = ShutterLayer::create(false)) {
-                    petting->setPosition(-visibleOrigin.x, -visibleOrigin.y);
-                    addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
+        yes = SmallLayer::createButton(
+            "img/b_yes.png", "", [this, item, popup](eng::MenuItem* sender) {
+                sender->setEnabled(false);
+                audioManager->playSound(kEnterSound);
+                dataManager->useItem(item);
+                if (item == Config::kItemToyFever) {
+                    audioManager->playBgm("bgm/07item.mp3");
+                    runAction(eng::RemoveSelf::create());
+                    return;
                 }
-            }
-            popup->runAction(eng::RemoveSelf::create());
-        });
+                if (eng::Node* picture = contentLayer->getChildByName(format("item%02d", item));
+                    picture && !picture->getChildren().empty()) {
+                    if (auto* count = dynamic_cast<eng::Label*>(picture->getChildren().front()))
+                        count->setString(format("×%d", dataManager->haveItem(item)));
+                }
+                if (auto* caption =
+                        contentLayer->getChildByName<eng::Label*>(format("itemLabel%02d", item)))
+                    caption->setString(kInUse);
+                if (item == Config::kItemHandFever) {
+                    if (ShutterLayer* petting = ShutterLayer::create(false)) {
+                        petting->setPosition(-visibleOrigin.x, -visibleOrigin.y);
+                        addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
+                    }
+                }
+                popup->runAction(eng::RemoveSelf::create());
+            });
     } else {
         yes = disabledButton("img/b_yes.png");
     }
-    eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
+    eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
     if (!yes || !no)
         return;
     yes->setAnchorPoint(kAnchorBottomLeft);
@@ -556,7 +532,7 @@ void ShopLayer::showToyWindow(int toy) {
     frame->addChild(picture);
     const float pictureBottom = picture->getPositionY() - ph / 2;
 
-    eng::Label* descript = makeLabel(entry.descript, 30, COLOR_TEXT);
+    eng::Label* descript = GameLabel::create(entry.descript, 30, COLOR_TEXT);
     if (!descript)
         return;
     descript->setHorizontalAlignment(eng::TextHAlignment::Left);
@@ -570,7 +546,8 @@ void ShopLayer::showToyWindow(int toy) {
         star->setPosition(descript->getPositionX() - d.width / 2,
                           pictureBottom - star->getContentSize().height / 2);
         frame->addChild(star);
-        if (eng::Label* price = makeLabel(std::to_string(entry.price) + "星之币", 30, COLOR_TEXT)) {
+        if (eng::Label* price =
+                GameLabel::create(std::to_string(entry.price) + "星之币", 30, COLOR_TEXT)) {
             price->setAnchorPoint(kAnchorCentre);
             price->setPosition(star->getPositionX() + star->getContentSize().width + 10 +
                                    price->getContentSize().width / 2,
@@ -583,25 +560,27 @@ void ShopLayer::showToyWindow(int toy) {
     eng::MenuItemSprite* present = nullptr;
     if (dataManager->getCharaData().getItemNum <= toy) {
         const int price = entry.price;
-        present = silentButton("img/b_present.png", [this, popup, toy, price,
-                                                     coins](eng::MenuItem*) {
-            if (dataManager->getCoin() < price) {
-                audioManager->playSound(kFailureSound);
-                if (!coins)
+        present = SmallLayer::createButton(
+            "img/b_present.png", "", [this, popup, toy, price, coins](eng::MenuItem*) {
+                if (dataManager->getCoin() < price) {
+                    audioManager->playSound(kFailureSound);
+                    if (!coins)
+                        return;
+                    coins->setColor(kRed);
+                    coins->runAction(
+                        eng::Sequence::create({eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
+                                               eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
+                                               eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
+                                               eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
+                                               eng::CallFunc::create([coins] {
+                                                   coins->setColor(eng::Color3B::WHITE);
+                                               })}));
                     return;
-                coins->setColor(kRed);
-                coins->runAction(eng::Sequence::create(
-                    {eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
-                     eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
-                     eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
-                     eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
-                     eng::CallFunc::create([coins] { coins->setColor(eng::Color3B::WHITE); })}));
-                return;
-            }
-            audioManager->playSound(kOpenSound);
-            popup->runAction(eng::RemoveSelf::create());
-            showToyConfirmWindow(toy);
-        });
+                }
+                audioManager->playSound(kOpenSound);
+                popup->runAction(eng::RemoveSelf::create());
+                showToyConfirmWindow(toy);
+            });
     } else {
         present = disabledButton("img/b_present_no.png");
     }
@@ -647,9 +626,9 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     const Toy entry = readToy(toy);
     const int price = entry.price;
     eng::Label* message =
-        makeLabel(std::to_string(price) + "星之币购买" + entry.name + "，\n并送给" +
-                      dataManager->getCharaData().name + "，确定吗？",
-                  30, COLOR_TEXT);
+        GameLabel::create(std::to_string(price) + "星之币购买" + entry.name + "，\n并送给" +
+                              dataManager->getCharaData().name + "，确定吗？",
+                          30, COLOR_TEXT);
     if (!message)
         return;
     message->setHorizontalAlignment(eng::TextHAlignment::Left);
@@ -665,9 +644,9 @@ void ShopLayer::showToyConfirmWindow(int toy) {
         audioManager->playSound(kCloseSound);
         popup->runAction(eng::RemoveSelf::create());
     };
-    eng::MenuItemSprite* no = silentButton("img/b_no.png", close);
-    eng::MenuItemSprite* yes =
-        silentButton("img/b_yes.png", [this, popup, price, toy](eng::MenuItem* sender) {
+    eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
+    eng::MenuItemSprite* yes = SmallLayer::createButton(
+        "img/b_yes.png", "", [this, popup, price, toy](eng::MenuItem* sender) {
             // One gift per confirmation, and only for coins still there.
             sender->setEnabled(false);
             popup->runAction(eng::RemoveSelf::create());

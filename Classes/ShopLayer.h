@@ -75,6 +75,8 @@ public:
     eng::Layer* getContentLayer() const { return contentLayer; }
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     ShopLayer();
 
     bool tutorialRuns() const;

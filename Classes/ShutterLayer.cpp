@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "MainCharaLwfNode.h"
 #include "Quibmanager.h"
 #include "ScenarioLayer.h"
@@ -30,7 +30,7 @@ namespace {
 
 using eng::format;
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
+using GameLabel::kFont;
 constexpr float kHoldBeforeDrag = 0.3f;
 constexpr float kEffectStep = 0.1f;
 constexpr float kTalkShown = 2.0f;
@@ -40,23 +40,6 @@ constexpr int kNadeStep = 600;
 // Only the first entries of a talk list are ever drawn.
 constexpr size_t kLineDraws = 5;
 const eng::Color3B kFadeColor{200, 200, 200};
-
-// A picture button: the picture for both states, pressed at 0.95 in grey.
-eng::MenuItemSprite* pictureButton(const std::string& picture, eng::MenuItem::Callback callback) {
-    eng::Sprite* pressed = eng::Sprite::create(picture);
-    if (pressed) {
-        pressed->setColor(eng::Color3B::GRAY);
-        pressed->setScale(0.95f);
-    }
-    return eng::MenuItemSprite::create(eng::Sprite::create(picture), pressed, std::move(callback));
-}
-
-eng::Label* ttfLabel(const std::string& text, float size, const eng::Color3B& color) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (label)
-        label->setColor(color);
-    return label;
-}
 
 std::string entryText(const eng::ValueMap& entry, const char* key) {
     auto it = entry.find(key);
@@ -94,13 +77,7 @@ ShutterLayer::ShutterLayer()
 ShutterLayer::~ShutterLayer() = default;
 
 ShutterLayer* ShutterLayer::create(bool home) {
-    ShutterLayer* layer = new (std::nothrow) ShutterLayer();
-    if (layer && layer->init(home)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<ShutterLayer>(home);
 }
 
 ShutterLayer* ShutterLayer::openFever(eng::Node* host) {
@@ -117,11 +94,7 @@ ShutterLayer* ShutterLayer::openFever(eng::Node* host) {
 bool ShutterLayer::init(bool home) {
     if (!eng::Layer::init())
         return false;
-    auto* swallow = eng::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
-    eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        swallow, this);
+    SmallLayer::swallowTouches(this);
 
     homeFlg = home;
     const int boy = dataManager->getMainChara();
@@ -170,11 +143,11 @@ bool ShutterLayer::init(bool home) {
                 timer->setName("timer");
                 headerSprite->addChild(timer);
             }
-            if (eng::Label* name = ttfLabel("亲密度", 23, COLOR_FRIENDLY)) {
+            if (eng::Label* name = GameLabel::create("亲密度", 23, COLOR_FRIENDLY)) {
                 name->setPosition(f.x - 50, f.y + 24);
                 headerSprite->addChild(name);
                 if (eng::Label* level =
-                        ttfLabel(format("Lv.%d", charaData.friendly), 23, COLOR_TEXT)) {
+                        GameLabel::create(format("Lv.%d", charaData.friendly), 23, COLOR_TEXT)) {
                     level->setName("fLabel");
                     level->setPosition(name->getPositionX() + name->getContentSize().width,
                                        name->getPositionY());
@@ -215,12 +188,13 @@ bool ShutterLayer::init(bool home) {
 
     if (homeFlg) {
         showMeter();
-        eng::MenuItemSprite* back = pictureButton("img/b_return.png", [this](eng::MenuItem*) {
-            if (lvUpPending)
-                return;
-            audioManager->playSound("se/02button_close.mp3");
-            removeFromParent();
-        });
+        eng::MenuItemSprite* back =
+            SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
+                if (lvUpPending)
+                    return;
+                audioManager->playSound("se/02button_close.mp3");
+                removeFromParent();
+            });
         if (back) {
             back->setPosition(
                 visibleOrigin.x + visibleSize.width - back->getContentSize().width / 2 - 20,
@@ -236,8 +210,8 @@ bool ShutterLayer::init(bool home) {
             nadeFlg = false;
             feverFlg = true;
             createTalkSprite(charaData.name, getFeverTalk(true));
-            eng::MenuItemSprite* start =
-                pictureButton("img/start.png", [this](eng::MenuItem*) { startFever(); });
+            eng::MenuItemSprite* start = SmallLayer::createButton(
+                "img/start.png", "", [this](eng::MenuItem*) { startFever(); });
             if (start) {
                 start->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
                 start->setPosition(c);
@@ -714,7 +688,7 @@ void ShutterLayer::showMeter() {
     contentLayer->addChild(icon, kTagMeter, kTagMeter);
     const eng::Vec2 at = icon->getPosition();
     if (eng::Label* count =
-            ttfLabel(std::to_string(dataManager->getNadeNum()), 32, COLOR_FRIENDLY)) {
+            GameLabel::create(std::to_string(dataManager->getNadeNum()), 32, COLOR_FRIENDLY)) {
         count->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         count->setPosition(size.width / 2 + 2, size.height / 2 - 4);
         icon->addChild(count);
@@ -725,7 +699,8 @@ void ShutterLayer::showMeter() {
         balloon->setPosition(at.x, at.y - 80);
         contentLayer->addChild(balloon, kTagMeter, kTagMeter);
     }
-    if (eng::Label* countdown = ttfLabel(dataManager->restNadeTime(), 20, COLOR_FRIENDLY)) {
+    if (eng::Label* countdown =
+            GameLabel::create(dataManager->restNadeTime(), 20, COLOR_FRIENDLY)) {
         countdown->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         countdown->setName("nadeCount");
         countdown->setPosition(at.x - 1, at.y - 84);
@@ -774,10 +749,11 @@ void ShutterLayer::ShowMovieWindow() {
         text->setColor(COLOR_TEXT);
         text->setPosition(size.width / 2, size.height - 360);
         frame->addChild(text);
-        eng::MenuItemSprite* close = pictureButton("img/b_bad.png", [this](eng::MenuItem*) {
-            audioManager->playSound("se/02button_close.mp3");
-            closeMovieWindow();
-        });
+        eng::MenuItemSprite* close =
+            SmallLayer::createButton("img/b_bad.png", "", [this](eng::MenuItem*) {
+                audioManager->playSound("se/02button_close.mp3");
+                closeMovieWindow();
+            });
         if (close) {
             close->setAnchorPoint(eng::Vec2(1.f, 1.f));
             close->setPosition(text->getPositionX() - 10,

@@ -117,6 +117,8 @@ public:
     static const std::string END_TALK[3];
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     ShutterLayer();
 
     void startFever();

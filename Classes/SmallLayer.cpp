@@ -1,7 +1,6 @@
 #include "SmallLayer.h"
 
 #include <algorithm>
-#include <new>
 
 #include "AudioManager.h"
 #include "Config.h"
@@ -94,24 +93,22 @@ void addTagged(eng::Node* parent, eng::Node* child, int tag) {
 }  // namespace
 
 SmallLayer* SmallLayer::create() {
-    SmallLayer* layer = new (std::nothrow) SmallLayer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<SmallLayer>();
 }
 
 bool SmallLayer::init() {
     if (!initWithColor(eng::Color4B(0, 0, 0, 90)))
         return false;
+    swallowTouches(this);
+    return true;
+}
+
+void SmallLayer::swallowTouches(eng::Node* node) {
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
     eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener, this);
-    return true;
+        listener, node);
 }
 
 // --- The window frame ----------------------------------------------------------------------------
@@ -179,7 +176,8 @@ eng::MenuItemSprite* SmallLayer::createButton(const std::string& picture, const 
     }
     return eng::MenuItemSprite::create(eng::Sprite::create(picture), pressed,
                                        [sound, action](eng::MenuItem* sender) {
-                                           AudioManager::getInstance()->playSound(sound);
+                                           if (!sound.empty())
+                                               AudioManager::getInstance()->playSound(sound);
                                            if (action)
                                                action(sender);
                                        });

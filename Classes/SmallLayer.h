@@ -31,6 +31,9 @@ class SmallLayer : public eng::LayerColor {
 public:
     static SmallLayer* create();
     bool init() override;
+    // Claims and swallows every touch while `node` is in the running scene, so only nodes drawn
+    // above it can be touched: the popup's own rule, also kept by the full-screen pages.
+    static void swallowTouches(eng::Node* node);
 
     // --- The windows ----------------------------------------------------------------------------
     static constexpr int kTagMovieFrame = 82;  // the stamina offer's frame, named "MovieWaku"
@@ -67,8 +70,8 @@ public:
     // Body text: wrapped and centred under `picture` (a child of `frame`), 10 below its bottom.
     static eng::Label* addBodyText(eng::Node* frame, const eng::Node* picture,
                                    const std::string& text);
-    // Button: a menu item of `picture`, pressed in grey at 0.95; a press plays `sound`, then
-    // runs `action` with the item.
+    // Button: a menu item of `picture`, pressed in grey at 0.95; a press plays `sound` (nothing
+    // when it is empty), then runs `action` with the item.
     static eng::MenuItemSprite* createButton(const std::string& picture, const std::string& sound,
                                              ButtonAction action);
     // Buttons: one menu at (0, 0) holding the window's buttons, added to `frame`.
@@ -79,6 +82,8 @@ public:
     static void placeButtonUnder(eng::Node* button, const eng::Node* above, float gap = 10);
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     SmallLayer() = default;
 
     // The frame of a window of `height` with its plate and title, all children of this popup.

@@ -1,10 +1,10 @@
 #include "TitleScene.h"
 
-#include <new>
-
 #include "AudioManager.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "GameLabel.h"
+#include "LayerScene.h"
 #include "OpeningScene.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -17,21 +17,11 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
+using GameLabel::kFont;
 constexpr const char* kButtonSound = "se/01button_opan.mp3";
 constexpr const char* kDefaultName = "哥哥";
 constexpr int kNameLength = 5;
 const eng::Color3B kFadeColor(200, 200, 200);
-
-// Prompts and the note stand on their middle bottom.
-eng::Label* createPrompt(const std::string& text, float size, const eng::Color3B& color) {
-    eng::Label* label = eng::Label::createWithTTF(text, kFont, size);
-    if (label) {
-        label->setColor(color);
-        label->setAnchorPoint(eng::Vec2(0.5f, 0.f));
-    }
-    return label;
-}
 
 // Nodes whose picture the asset pack lacks are null: they take no room and are left out.
 float heightOf(const eng::Node* node) {
@@ -53,20 +43,11 @@ TitleScene::TitleScene() : dataManager(*DataManager::getInstance()) {
 }
 
 eng::Scene* TitleScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (TitleScene* layer = TitleScene::create())
-        scene->addChild(layer);
-    return scene;
+    return LayerScene::create<TitleScene>();
 }
 
 TitleScene* TitleScene::create() {
-    TitleScene* layer = new (std::nothrow) TitleScene();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return eng::createObject<TitleScene>();
 }
 
 bool TitleScene::init() {
@@ -92,7 +73,8 @@ bool TitleScene::init() {
         frame->setContentSize(frameSize);
     place(this, frame, frameAt.x, frameAt.y);
 
-    eng::Label* namePrompt = createPrompt("请输入您的名字", 28, COLOR_TEXT);
+    eng::Label* namePrompt =
+        GameLabel::create("请输入您的名字", 28, COLOR_TEXT, eng::anchor::MiddleBottom);
     const float namePromptY = frameAt.y + frameSize.height / 2 - heightOf(namePrompt) - 40;
     place(this, namePrompt, frameAt.x, namePromptY);
 
@@ -111,7 +93,8 @@ bool TitleScene::init() {
     const float fieldY = namePromptY - heightOf(nameField) - 20;
     place(this, nameField, frameAt.x, fieldY);
 
-    eng::Label* genderPrompt = createPrompt("请选择您的属性", 28, COLOR_TEXT);
+    eng::Label* genderPrompt =
+        GameLabel::create("请选择您的属性", 28, COLOR_TEXT, eng::anchor::MiddleBottom);
     const float genderPromptY = fieldY - heightOf(genderPrompt) - 20;
     place(this, genderPrompt, frameAt.x, genderPromptY);
 
@@ -142,7 +125,8 @@ bool TitleScene::init() {
         addChild(selectFrame);
     }
 
-    eng::Label* note = createPrompt("※名字和属性都无法变更", 24, COLOR_RED);
+    eng::Label* note =
+        GameLabel::create("※名字和属性都无法变更", 24, COLOR_RED, eng::anchor::MiddleBottom);
     const float noteY = buttonY - buttonSize.height / 2 - heightOf(note) - 10;
     place(this, note, frameAt.x, noteY);
 

@@ -19,6 +19,8 @@ public:
     bool init() override;
 
 private:
+    template <class T, class... Args>
+    friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     TitleScene();
 
     void selectGender(eng::MenuItem* button);

@@ -24,33 +24,11 @@
 
 namespace {
 
-eng::Vec2 centreOf(const eng::Node* node) {
-    const eng::Rect box = node->getBoundingBox();
-    return node->getParent()->getNodeToWorldTransform().apply(
-        eng::Vec2(box.getMidX(), box.getMidY()));
-}
-
 class FirstRunTest : public ::testing::Test {
 protected:
-    template <class T>
-    T* layer() const {
-        for (eng::Node* node : harness.findAll("/*")) {
-            if (auto* found = dynamic_cast<T*>(node))
-                return found;
-        }
-        return nullptr;
-    }
-    template <class T>
-    T* first(const std::string& path) const {
-        for (eng::Node* node : harness.findAll(path)) {
-            if (auto* found = dynamic_cast<T*>(node))
-                return found;
-        }
-        return nullptr;
-    }
     void tapOn(const eng::Node* node) {
         ASSERT_TRUE(node);
-        harness.tap(centreOf(node));
+        harness.tap(testkit::Harness::centreOf(node));
     }
 
     testkit::Harness harness;
@@ -61,13 +39,13 @@ TEST_F(FirstRunTest, FromLoadingToTheHomeSceneByTaps) {
     app->initGLContextAttrs();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     harness.stepSeconds(3.7);
-    ASSERT_TRUE(layer<TitleScene>());
+    ASSERT_TRUE(harness.firstOf<TitleScene>("/*"));
 
     // The name, typed on the window's keyboard, and attribute 0.
-    tapOn(first<eng::EditBox>("*"));
+    tapOn(harness.firstOf<eng::EditBox>("*"));
     eng::EditBox::handleTextInput("小明");
     eng::EditBox::handleKey(eng::View::Key::Return);
-    tapOn(first<eng::MenuItemSprite>("*/*/0"));
+    tapOn(harness.firstOf<eng::MenuItemSprite>("*/*/0"));
     eng::MenuItemSprite* ok = nullptr;
     for (eng::Node* node : harness.findAll("*/*/*")) {
         auto* item = dynamic_cast<eng::MenuItemSprite*>(node);
@@ -76,7 +54,7 @@ TEST_F(FirstRunTest, FromLoadingToTheHomeSceneByTaps) {
     }
     tapOn(ok);
     harness.stepSeconds(1.1);
-    ASSERT_TRUE(layer<OpeningScene>());
+    ASSERT_TRUE(harness.firstOf<OpeningScene>("/*"));
 
     // The opening's skip button, twice: once to its last pages, once to its end.
     for (int i = 0; i < 2; ++i) {
@@ -86,15 +64,15 @@ TEST_F(FirstRunTest, FromLoadingToTheHomeSceneByTaps) {
         harness.stepFrames(2);
     }
     harness.stepSeconds(3.1);
-    ASSERT_TRUE(layer<SelectScene>());
+    ASSERT_TRUE(harness.firstOf<SelectScene>("/*"));
 
-    tapOn(first<eng::MenuItemSprite>("/*/*/*"));  // boy 0
+    tapOn(harness.firstOf<eng::MenuItemSprite>("/*/*/*"));  // boy 0
     ASSERT_TRUE(harness.find("/*/43"));
-    tapOn(first<eng::MenuItemSprite>("43/44/*/*"));  // grow
+    tapOn(harness.firstOf<eng::MenuItemSprite>("43/44/*/*"));  // grow
     ASSERT_TRUE(harness.find("/*/65"));
-    tapOn(first<eng::MenuItemSprite>("65/*/*"));  // yes
+    tapOn(harness.firstOf<eng::MenuItemSprite>("65/*/*"));  // yes
     harness.stepSeconds(1.1);
-    ASSERT_TRUE(layer<GameScene>());
+    ASSERT_TRUE(harness.firstOf<GameScene>("/*"));
 
     DataManager* data = DataManager::getInstance();
     EXPECT_EQ(data->getMainChara(), 0);

@@ -25,14 +25,6 @@ protected:
                                                                      "img/tutorial.png");
     }
 
-    template <class T>
-    T* layer() const {
-        for (eng::Node* node : harness.findAll("/*")) {
-            if (auto* found = dynamic_cast<T*>(node))
-                return found;
-        }
-        return nullptr;
-    }
     void skip() {
         auto* menu = harness.find("73/*/" + std::to_string(ScenarioLayer::kTagSkipMenu));
         ASSERT_TRUE(menu && !menu->getChildren().empty());
@@ -49,7 +41,7 @@ TEST_F(OpeningSceneTest, OpeningMarksStoryZeroAtOnceAndItsEndFadesToTheSelection
     ASSERT_EQ(data->getStory(0), 0);
     eng::Director::getInstance()->runWithScene(OpeningScene::createScene());
     EXPECT_EQ(data->getStory(0), DataManager::today());
-    OpeningScene* opening = layer<OpeningScene>();
+    OpeningScene* opening = harness.firstOf<OpeningScene>("/*");
     ASSERT_TRUE(opening);
     EXPECT_EQ(opening->getTag(), Config::kTagOpeningScene);
     auto* player = dynamic_cast<ScenarioLayer*>(opening->getChildByTag(Config::kTagScenarioLayer));
@@ -60,29 +52,29 @@ TEST_F(OpeningSceneTest, OpeningMarksStoryZeroAtOnceAndItsEndFadesToTheSelection
     // Skipped during the first run, the opening keeps its last 40 pages; skipped again, it ends.
     skip();
     harness.stepFrames(2);
-    EXPECT_TRUE(layer<OpeningScene>());
+    EXPECT_TRUE(harness.firstOf<OpeningScene>("/*"));
     EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
     skip();
     EXPECT_EQ(rec.currentMusic(), "bgm/04main.mp3");
     harness.stepFrames(1);
     EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
     harness.stepSeconds(1.4);
-    EXPECT_TRUE(layer<OpeningScene>()) << "the old scene shows for the first half";
+    EXPECT_TRUE(harness.firstOf<OpeningScene>("/*")) << "the old scene shows for the first half";
     harness.stepSeconds(1.6);
     EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
-    EXPECT_TRUE(layer<SelectScene>());
+    EXPECT_TRUE(harness.firstOf<SelectScene>("/*"));
     EXPECT_EQ(data->getStory(0), DataManager::today());
 }
 
 TEST_F(OpeningSceneTest, LoadStartsTheMainMusicBeforeTheThreeSecondFade) {
     eng::Director::getInstance()->runWithScene(OpeningScene::createScene());
     harness.stepFrames(1);
-    layer<OpeningScene>()->load();
+    harness.firstOf<OpeningScene>("/*")->load();
     EXPECT_EQ(rec.currentMusic(), "bgm/04main.mp3");
     harness.stepSeconds(2.9);
     EXPECT_TRUE(eng::Director::getInstance()->isInTransition());
     harness.stepSeconds(0.2);
-    EXPECT_TRUE(layer<SelectScene>());
+    EXPECT_TRUE(harness.firstOf<SelectScene>("/*"));
 }
 
 }  // namespace

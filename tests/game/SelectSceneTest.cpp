@@ -33,12 +33,6 @@ constexpr const char* kClose = "se/02button_close.mp3";
 constexpr const char* kEnter = "se/03button_enter.mp3";
 
 // Where a node's centre lies on screen.
-eng::Vec2 centreOf(const eng::Node* node) {
-    const eng::Rect box = node->getBoundingBox();
-    return node->getParent()->getNodeToWorldTransform().apply(
-        eng::Vec2(box.getMidX(), box.getMidY()));
-}
-
 std::vector<eng::MenuItemSprite*> itemsIn(const std::vector<eng::Node*>& nodes) {
     std::vector<eng::MenuItemSprite*> items;
     for (eng::Node* node : nodes) {
@@ -80,7 +74,7 @@ protected:
     std::vector<eng::MenuItemSprite*> confirmButtons() const {
         return itemsIn(harness.findAll("65/*/*"));
     }
-    void tapOn(const eng::Node* node) { harness.tap(centreOf(node)); }
+    void tapOn(const eng::Node* node) { harness.tap(testkit::Harness::centreOf(node)); }
 
     std::vector<std::string> played(Kind kind) const {
         std::vector<std::string> files;

@@ -371,6 +371,22 @@ TEST_F(SmallLayerTest, ButtonShowsGreyWhenPressedAndPlaysItsSoundBeforeItActs) {
     EXPECT_EQ(soundsPlayed(kEnter), 1u);
 }
 
+TEST_F(SmallLayerTest, ButtonWithoutASoundPlaysNothingAndStillActs) {
+    SmallLayer* popup = SmallLayer::create();
+    scene->addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(300);
+    popup->addChild(frame);
+    int actions = 0;
+    eng::MenuItemSprite* silent =
+        SmallLayer::createButton("img/b_good.png", "", [&](eng::MenuItem*) { ++actions; });
+    silent->setPosition(280, 150);  // on screen (300, 512)
+    SmallLayer::addButtonMenu(frame, {silent});
+
+    harness.tap({300, 512});
+    EXPECT_EQ(actions, 1);
+    EXPECT_TRUE(harness.audio()->callsOf(Kind::PlayEffect).empty());
+}
+
 // --- A window as the player sees it
 // ----------------------------------------------------------------
 

@@ -24,12 +24,6 @@ using Kind = testkit::AudioCall::Kind;
 
 constexpr const char* kOpen = "se/01button_opan.mp3";
 
-eng::Vec2 centreOf(const eng::Node* node) {
-    const eng::Rect box = node->getBoundingBox();
-    return node->getParent()->getNodeToWorldTransform().apply(
-        eng::Vec2(box.getMidX(), box.getMidY()));
-}
-
 class TitleSceneTest : public ::testing::Test {
 protected:
     TitleSceneTest() {
@@ -61,7 +55,7 @@ protected:
         }
         return nullptr;
     }
-    void tapOn(const eng::Node* node) { harness.tap(centreOf(node)); }
+    void tapOn(const eng::Node* node) { harness.tap(testkit::Harness::centreOf(node)); }
     size_t sounds(const std::string& file) const {
         size_t n = 0;
         for (const testkit::AudioCall& call : rec.callsOf(Kind::PlayEffect))

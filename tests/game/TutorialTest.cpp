@@ -83,14 +83,6 @@ protected:
         auto* menu = dynamic_cast<eng::Menu*>(testkit::Harness::find(home(), "15/16"));
         return menu && menu->isEnabled();
     }
-    template <class T>
-    T* first(const std::string& path) const {
-        for (eng::Node* node : harness.findAll(path)) {
-            if (auto* found = dynamic_cast<T*>(node))
-                return found;
-        }
-        return nullptr;
-    }
     void tapOn(const eng::Node* node) {
         ASSERT_TRUE(node);
         harness.tap(centreOf(node));
@@ -158,15 +150,15 @@ TEST_F(TutorialTest, AFirstRunPlaysFromTheLaunchToTheFreeGameByTaps) {
     app->initGLContextAttrs();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     harness.stepSeconds(3.7);
-    ASSERT_TRUE(first<TitleScene>("/*"));
+    ASSERT_TRUE(harness.firstOf<TitleScene>("/*"));
     std::unique_ptr<eng::View> view = eng::View::createOffscreen(eng::Size(600, 1024));
     ASSERT_TRUE(view);
 
     // Title: a name and attribute 0, then OK.
-    tapOn(first<eng::EditBox>("*"));
+    tapOn(harness.firstOf<eng::EditBox>("*"));
     eng::EditBox::handleTextInput("小明");
     eng::EditBox::handleKey(eng::View::Key::Return);
-    tapOn(first<eng::MenuItemSprite>("*/*/0"));
+    tapOn(harness.firstOf<eng::MenuItemSprite>("*/*/0"));
     for (eng::Node* node : harness.findAll("*/*/*")) {
         auto* item = dynamic_cast<eng::MenuItemSprite*>(node);
         if (item && item->getParent()->getChildrenCount() == 1) {
@@ -175,7 +167,7 @@ TEST_F(TutorialTest, AFirstRunPlaysFromTheLaunchToTheFreeGameByTaps) {
         }
     }
     harness.stepSeconds(1.1);
-    ASSERT_TRUE(first<OpeningScene>("/*"));
+    ASSERT_TRUE(harness.firstOf<OpeningScene>("/*"));
     // The opening, skipped to its end.
     for (int i = 0; i < 2; ++i) {
         eng::Node* skip = harness.find("73/*/" + std::to_string(ScenarioLayer::kTagSkipMenu));
@@ -185,11 +177,11 @@ TEST_F(TutorialTest, AFirstRunPlaysFromTheLaunchToTheFreeGameByTaps) {
     }
     EXPECT_FALSE(data()->getTutoFlg()) << "the opening reports no tutorial step";
     harness.stepSeconds(3.1);
-    ASSERT_TRUE(first<SelectScene>("/*"));
+    ASSERT_TRUE(harness.firstOf<SelectScene>("/*"));
     // The selection: boy 0, grow, yes.
-    tapOn(first<eng::MenuItemSprite>("/*/*/*"));     // boy 0
-    tapOn(first<eng::MenuItemSprite>("43/44/*/*"));  // grow
-    tapOn(first<eng::MenuItemSprite>("65/*/*"));     // yes
+    tapOn(harness.firstOf<eng::MenuItemSprite>("/*/*/*"));     // boy 0
+    tapOn(harness.firstOf<eng::MenuItemSprite>("43/44/*/*"));  // grow
+    tapOn(harness.firstOf<eng::MenuItemSprite>("65/*/*"));     // yes
     harness.stepSeconds(1.1);
     ASSERT_TRUE(home());
 

@@ -77,6 +77,21 @@ public:
     std::vector<eng::Node*> findAll(const std::string& path) const;
     static eng::Node* find(eng::Node* root, const std::string& path);
     static std::vector<eng::Node*> findAll(eng::Node* root, const std::string& path);
+    // The first node at `path` that is a `T`; null when there is none.
+    template <class T>
+    T* firstOf(const std::string& path) const {
+        for (eng::Node* node : findAll(path)) {
+            if (auto* found = dynamic_cast<T*>(node))
+                return found;
+        }
+        return nullptr;
+    }
+    // The centre of a node's bounding box, on screen.
+    static eng::Vec2 centreOf(const eng::Node* node) {
+        const eng::Rect box = node->getBoundingBox();
+        return node->getParent()->getNodeToWorldTransform().apply(
+            eng::Vec2(box.getMidX(), box.getMidY()));
+    }
     // The text a label node shows; nothing when the path matches no label.
     std::optional<std::string> text(const std::string& path) const;
 
