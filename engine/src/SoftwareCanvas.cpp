@@ -10,10 +10,10 @@ namespace {
 static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "pictures are read as little-endian words");
 
 // Pixels go four at a time through vectors (the compiler's SSE2 or NEON): the frame's XRGB words
-// and pictures' RGBA bytes, turned ARGB. The channels of four pixels are scaled as 16-bit lanes,
-// two per pixel and vector: blue and red, then green and alpha (the frame's unused top byte); no
-// product exceeds 255 * 255. The helpers are inline because GCC otherwise leaves some as calls,
-// passing the vectors through memory.
+// and pictures' ARGB words (Texture2D::getArgbPixels). The channels of four pixels are scaled as
+// 16-bit lanes, two per pixel and vector: blue and red, then green and alpha (the frame's unused
+// top byte); no product exceeds 255 * 255. The helpers are inline because GCC otherwise leaves some
+// as calls, passing the vectors through memory.
 using Pixels = uint32_t __attribute__((vector_size(16)));
 using Lanes = uint16_t __attribute__((vector_size(16)));
 
@@ -45,11 +45,6 @@ inline Lanes div255(Lanes v) {
 template <class Mask>
 inline Pixels maskOf(Mask where) {
     return reinterpret_cast<Pixels>(where);
-}
-
-// A picture's RGBA bytes, read as little-endian words, to ARGB.
-inline Pixels toArgb(Pixels abgr) {
-    return (abgr & 0xff00ff00) | (abgr & 0xff) << 16 | ((abgr >> 16) & 0xff);
 }
 
 // SDL's alpha blitter (pictures copied without modulation): each side times its share / 256,
@@ -117,9 +112,9 @@ void blendArea(SDL_Surface* surface, const SDL_Rect& area, Blend blend) {
 // Which picture pixel lands on each destination pixel: SDL steps through the source in 16.16
 // fixed point starting half a step in, then mirrors.
 struct Sampling {
-    const uint8_t* pixels;  // RGBA bytes of the source rectangle's top-left pixel
-    ptrdiff_t stride;       // bytes from one picture row to the next
-    SDL_Rect from;          // the source rectangle (its size only)
+    const uint32_t* pixels;  // ARGB words from the source rectangle's top-left pixel
+    ptrdiff_t stride;        // words from one picture row to the next
+    SDL_Rect from;           // the source rectangle (its size only)
     uint32_t stepX;
     uint32_t stepY;
     bool flipX;
@@ -129,47 +124,43 @@ struct Sampling {
         const auto i = static_cast<int>((step / 2 + static_cast<uint32_t>(k) * step) >> 16);
         return flip ? size - 1 - i : i;
     }
-    const uint8_t* row(int k) const { return pixels + at(k, stepY, from.h, flipY) * stride; }
+    const uint32_t* row(int k) const { return pixels + at(k, stepY, from.h, flipY) * stride; }
     int column(int k) const { return at(k, stepX, from.w, flipX); }
     // Consecutive destination pixels read consecutive source pixels.
     bool straight() const { return stepX == 1u << 16 && !flipX; }
 };
 
 // No pixel with any alpha: a blend leaves the frame as it is under them.
-inline bool allClear(Pixels abgr) {
-    const Pixels alpha = abgr & 0xff000000;
+inline bool allClear(Pixels argb) {
+    const Pixels alpha = argb & 0xff000000;
     uint64_t halves[2];
     std::memcpy(halves, &alpha, sizeof halves);
     return (halves[0] | halves[1]) == 0;
 }
 
-// frame = blend(source pixel as ARGB, frame) over `area`, a part of `dest`; with `blends`, runs
-// of four transparent source pixels are skipped.
+// frame = blend(source pixel, frame) over `area`, a part of `dest`; with `blends`, runs of four
+// transparent source pixels are skipped.
 template <class Blend>
 void copyArea(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
               const Sampling& sampling, bool blends, Blend blend) {
     const bool straight = sampling.straight();
     for (int y = area.y; y < area.y + area.h; ++y) {
-        const uint8_t* source = sampling.row(y - dest.y);
-        const auto pixel = [&](int x) {
-            uint32_t p;
-            std::memcpy(&p, source + 4 * sampling.column(area.x - dest.x + x), 4);
-            return p;
-        };
+        const uint32_t* source = sampling.row(y - dest.y);
+        const auto pixel = [&](int x) { return source[sampling.column(area.x - dest.x + x)]; };
         uint32_t* d = surfaceRow(surface, y) + area.x;
         int x = 0;
         if (straight) {
-            const uint8_t* s = source + 4 * (area.x - dest.x);
+            const uint32_t* s = source + (area.x - dest.x);
             for (; x + 4 <= area.w; x += 4) {
-                const Pixels p = loadPixels(s + 4 * x);
+                const Pixels p = loadPixels(s + x);
                 if (!blends || !allClear(p))
-                    storePixels(d + x, blend(toArgb(p), loadPixels(d + x)));
+                    storePixels(d + x, blend(p, loadPixels(d + x)));
             }
         } else {
             for (; x + 4 <= area.w; x += 4) {
                 const Pixels s{pixel(x), pixel(x + 1), pixel(x + 2), pixel(x + 3)};
                 if (!blends || !allClear(s))
-                    storePixels(d + x, blend(toArgb(s), loadPixels(d + x)));
+                    storePixels(d + x, blend(s, loadPixels(d + x)));
             }
         }
         if (x < area.w) {
@@ -177,8 +168,17 @@ void copyArea(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
             for (int i = 0; x + i < area.w; ++i)
                 s[i] = pixel(x + i);
             const int count = area.w - x;
-            storePixels(d + x, blend(toArgb(s), loadPixels(d + x, count)), count);
+            storePixels(d + x, blend(s, loadPixels(d + x, count)), count);
         }
+    }
+}
+
+// The picture's rows copied as they are over `area`, a part of `dest` (no scaling, no mirroring).
+void copyRows(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
+              const Sampling& sampling) {
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        std::memcpy(surfaceRow(surface, y) + area.x, sampling.row(y - dest.y) + (area.x - dest.x),
+                    static_cast<size_t>(area.w) * 4);
     }
 }
 
@@ -239,8 +239,8 @@ bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
     SDL_Rect inside;
     if (!SDL_IntersectRect(&to, &clip_, &inside))
         return true;
-    const ptrdiff_t stride = ptrdiff_t{texture.getPixelsWide()} * 4;
-    const Sampling sampling{texture.getImage().getData() + from.y * stride + from.x * 4,
+    const ptrdiff_t stride = texture.getPixelsWide();
+    const Sampling sampling{texture.getArgbPixels() + from.y * stride + from.x,
                             stride,
                             from,
                             (static_cast<uint32_t>(from.w) << 16) / static_cast<uint32_t>(to.w),
@@ -257,7 +257,9 @@ bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
     const bool modulated =
         (modulation.r & modulation.g & modulation.b) != 255 || modulation.a != 255;
     const bool exact = modulated || (scaled && !offSurface);
-    if (!exact && !blend) {
+    if (!exact && !blend && sampling.straight()) {
+        copyRows(surface_, inside, to, sampling);
+    } else if (!exact && !blend) {
         run([](Pixels argb, Pixels) { return argb; });
     } else if (!exact) {
         run([](Pixels argb, Pixels frame) { return alphaBlend(argb, frame); });

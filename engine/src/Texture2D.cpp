@@ -18,6 +18,7 @@ bool Texture2D::init(const Image& image) {
         return false;
     image_ = image;
     upload_.reset();  // a renderer's copy of the previous picture
+    argb_.clear();
     opaque_ = true;
     const uint8_t* p = image_.getData();
     size_t count = static_cast<size_t>(image_.getWidth()) * image_.getHeight();
@@ -28,6 +29,17 @@ bool Texture2D::init(const Image& image) {
 
 Size Texture2D::getContentSize() const {
     return Size(static_cast<float>(image_.getWidth()), static_cast<float>(image_.getHeight()));
+}
+
+const uint32_t* Texture2D::getArgbPixels() const {
+    if (argb_.empty()) {
+        const uint8_t* p = image_.getData();
+        argb_.resize(static_cast<size_t>(image_.getWidth()) * image_.getHeight());
+        for (size_t i = 0; i < argb_.size(); ++i, p += 4) {
+            argb_[i] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+        }
+    }
+    return argb_.data();
 }
 
 void Texture2D::setUpload(std::unique_ptr<Upload> upload) const {

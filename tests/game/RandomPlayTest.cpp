@@ -303,6 +303,7 @@ TEST(RandomPlayTest, AFreshGame) {
     playAndCheck(player);
     EXPECT_TRUE(player.visited().count("title"));
     EXPECT_TRUE(player.visited().count("select"));
+    EXPECT_TRUE(player.visited().count("home+61")) << "the chosen boy's home opens the tutorial";
 }
 
 // Past the tutorial, with coins to spend: the home scene's screens open to taps.

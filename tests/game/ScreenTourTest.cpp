@@ -15,17 +15,21 @@
 #include "DataManager.h"
 #include "GameScene.h"
 #include "Harness.h"
+#include "LabelRPG.h"
 #include "LoadingScene.h"
 #include "OpeningScene.h"
 #include "SelectScene.h"
+#include "ShopLayer.h"
 #include "ShutterLayer.h"
 #include "SmallLayer.h"
 #include "TitleScene.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
+#include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Value.h"
@@ -97,6 +101,53 @@ protected:
         }
         ADD_FAILURE() << "no item at " << path;
     }
+    // The first picture item anywhere under `root`, depth first.
+    static eng::Node* firstItemUnder(eng::Node* root) {
+        if (!root)
+            return nullptr;
+        for (eng::Node* child : root->getChildren()) {
+            if (dynamic_cast<eng::MenuItemSprite*>(child))
+                return child->getParent();
+            if (eng::Node* found = firstItemUnder(child))
+                return found;
+        }
+        return nullptr;
+    }
+    // The first item of `menu`, tapped.
+    void tapItem(eng::Node* menu) {
+        ASSERT_TRUE(menu);
+        for (eng::Node* node : menu->getChildren()) {
+            if (dynamic_cast<eng::MenuItem*>(node)) {
+                harness.tap(centreOf(node));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no item in the menu";
+    }
+    // The tutorial's talk window read to its end, then tapped on.
+    void tapTalk() {
+        harness.stepSeconds(1.1);
+        auto typing = [this] {
+            auto* label = dynamic_cast<LabelRPG*>(harness.find("61/68/waku/69"));
+            return label && label->isScheduled(LabelRPG::kTextTimer);
+        };
+        for (int i = 0; i < 150 && typing(); ++i)
+            harness.stepFrames(1);
+        harness.tap(eng::Vec2(300, 256));
+        harness.stepSeconds(0.3);
+    }
+    // A lesson button of the lesson screen's row, tapped.
+    void tapRun(int kind) {
+        harness.tap(eng::Vec2(90 + 140 * static_cast<float>(kind - Config::kTagSing), 300));
+    }
+    // One page of the lesson run: its line typed out and tapped away.
+    void advanceRun() {
+        auto* label = dynamic_cast<LabelRPG*>(harness.find("23/24/68/waku/69"));
+        if (label && label->isScheduled(LabelRPG::kTextTimer))
+            harness.tap(eng::Vec2(300, 600));
+        harness.tap(eng::Vec2(300, 600));
+        harness.stepSeconds(0.3);
+    }
 
     // The shots side by side, a quarter of their size, each over its name.
     void writeContactSheet() {
@@ -165,6 +216,12 @@ TEST_F(ScreenTourTest, EveryScreenAndPopup) {
     tapItem("43/44/*/*");
     snap("select-confirm", 0.5);
 
+    // The chosen boy's first home scene: the tutorial's first line, then its hand.
+    tapItem("65/*/*");
+    snap("tutorial-first-line", 2.6);
+    tapTalk();
+    snap("tutorial-hand", 0.1);
+
     // A returning player's home and what opens on it.
     writeReturningSave();
     home();
@@ -173,13 +230,49 @@ TEST_F(ScreenTourTest, EveryScreenAndPopup) {
     snap("settings", 0.5);
     home()->showLessonWindow();
     snap("lesson", 0.5);
+    tapRun(Config::kTagSing);  // selected already: one tap starts it
+    advanceRun();
+    snap("lesson-result", 0.7);
+    home()->showLessonWindow();
+    harness.stepSeconds(0.5);
+    tapRun(Config::kTagOuting);
+    tapRun(Config::kTagOuting);
+    for (int i = 0; i < 3; ++i)
+        advanceRun();
+    snap("lesson-outing-choice", 1.3);
+
     home()->showShopWindow();
     snap("shop", 0.5);
+    auto* shop = layer<GameScene>()->getChildByTag<ShopLayer*>(Config::kTagShopLayer);
+    ASSERT_TRUE(shop);
+    shop->showToyWindow(3);
+    snap("shop-toy", 0.1);
+    shop->removeChildByTag(Config::kTagSmallLayer);
+    shop->showToyConfirmWindow(3);
+    snap("shop-toy-confirm", 0.1);
+    shop->removeChildByTag(Config::kTagSmallLayerSub);
+    shop->showItemWindow(Config::kItemToyFever);
+    snap("shop-item", 0.1);
+
     home()->showAlbumWindow();
     snap("album", 0.5);
+    tapItem(firstItemUnder(harness.find("40/41")));  // the raised boy's icon
+    snap("album-profile", 0.5);
+
     GameScene* scene = home();
-    scene->addChild(ShutterLayer::create(true), Config::kTagShutterLayer, Config::kTagShutterLayer);
+    auto* petting = ShutterLayer::create(true);
+    scene->addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
     snap("petting", 0.5);
+    eng::Settings::getInstance().setIntegerForKey("CD", eng::Clock::now() - 10);
+    tapItem(testkit::Harness::find(petting, "24/66"));
+    snap("petting-video", 0.1);
+
+    // The tutorial's last window, its reward, over a home scene.
+    home();
+    DataManager::getInstance()->setTutorialState(33);
+    layer<GameScene>()->showTutorial();
+    snap("tutorial-reward", 0.5);
+    DataManager::getInstance()->setTutorialState(35);
 
     // The popup windows, each over the home scene.
     const struct {
@@ -189,7 +282,13 @@ TEST_F(ScreenTourTest, EveryScreenAndPopup) {
         {"popup-video", [](SmallLayer* p) { p->showMovieWindow(); }},
         {"popup-review", [](SmallLayer* p) { p->showReviewWindow(); }},
         {"popup-get-item", [](SmallLayer* p) { p->showGetItemWindow(Config::kItemToyFever); }},
-        {"popup-video-gift", [](SmallLayer* p) { p->showGetMovieItemWindow(); }},
+        {"popup-video-gift",
+         [](SmallLayer* p) {
+             // Coins, as the video reward of code 5 pays them.
+             DataManager::getInstance()->setAdMovieItemFlg(3);
+             DataManager::getInstance()->setAdMovieNum(400);
+             p->showGetMovieItemWindow();
+         }},
         {"popup-clear", [](SmallLayer* p) { p->showActionClearWindow(); }},
         {"popup-not-clear", [](SmallLayer* p) { p->showActionNotClearWindow(); }},
         {"popup-new-boy", [](SmallLayer* p) { p->showNewCharaWindow(); }},
@@ -211,7 +310,7 @@ TEST_F(ScreenTourTest, EveryScreenAndPopup) {
     snap("stage", 3.0);
 
     writeContactSheet();
-    EXPECT_GE(shots.size(), 20u);
+    EXPECT_GE(shots.size(), 30u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/Image.h"
 #include "engine/Ref.h"
@@ -42,11 +43,15 @@ public:
     struct Upload;
     Upload* getUpload() const { return upload_.get(); }
     void setUpload(std::unique_ptr<Upload> upload) const;
+    // Framework (software renderer): the pixels as 0xAARRGGBB words, row by row, the frame's own
+    // order, converted on first use as an upload converts them once.
+    const uint32_t* getArgbPixels() const;
 
 private:
     Image image_;
     bool opaque_ = false;
     mutable std::unique_ptr<Upload> upload_;  // a cache: drawing a const texture fills it
+    mutable std::vector<uint32_t> argb_;      // a cache as well
 };
 
 class TextureCache {
