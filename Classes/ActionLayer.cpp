@@ -6,6 +6,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "GameScene.h"
 #include "ScenarioLayer.h"
 #include "SmallLayer.h"
@@ -27,7 +28,6 @@ const int ActionLayer::ACTION_POINT_DOWN[5] = {8, 10, 13, 16, 20};
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kHitSound = "se/05action_tap1.mp3";
 constexpr const char* kMissSound = "se/06action_tap2.mp3";
@@ -196,8 +196,7 @@ bool ActionLayer::init() {
         eng::LayerColor::create(eng::Color4B(80, 200, 200, 200), visibleSize.width, 40);
     hint->setPosition(visibleOrigin.x, 105);
     addChild(hint);
-    if (eng::Label* text = eng::Label::createWithTTF("在圆重合的瞬间点击吧！", kFont, 28)) {
-        text->setColor(eng::Color3B::WHITE);
+    if (eng::Label* text = GameLabel::create("在圆重合的瞬间点击吧！", 28, eng::Color3B::WHITE)) {
         text->setPosition(visibleSize.width / 2, 20);
         hint->addChild(text);
     }

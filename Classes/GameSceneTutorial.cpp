@@ -9,6 +9,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "GameScene.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kSheet = "img/tutorial.plist";
 constexpr const char* kSheetTexture = "img/tutorial.png";
 constexpr const char* kHandFrame = "hand_tuto.png";
@@ -415,10 +415,9 @@ void GameScene::showTutorialReward() {
         shine->setPosition(picture->getPositionX(), picture->getPositionY() - 15);
         frame->addChild(shine);
     }
-    eng::Label* text = eng::Label::createWithTTF("通过教程了！\n获得了道具。", kFont, 30);
+    eng::Label* text = GameLabel::create("通过教程了！\n获得了道具。", 30, COLOR_TEXT);
     if (!text)
         return;
-    text->setColor(COLOR_TEXT);
     const eng::Size t = text->getContentSize();
     text->setPosition(picture->getPositionX(),
                       picture->getPositionY() - p.height / 2 - t.height / 2 - 25);

@@ -8,6 +8,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "DummyScene.h"
+#include "GameLabel.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
 #include "OpeningScene.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kHomeBgm = "bgm/04main.mp3";
 constexpr const char* kStoryBgm = "bgm/01story.mp3";
 constexpr const char* kButtonSound = "se/01button_opan.mp3";
@@ -641,13 +641,11 @@ void ScenarioLayer::friendlyAction() {
                  eng::ProgressFromTo::create(0.3f, from, to)}));
         }
 
-        if (eng::Label* caption = eng::Label::createWithTTF("親密度", kFont, 23)) {
-            caption->setColor(COLOR_FRIENDLY);
+        if (eng::Label* caption = GameLabel::create("親密度", 23, COLOR_FRIENDLY)) {
             caption->setPosition(f.x - 50, f.y + 24);
             header->addChild(caption);
             if (eng::Label* level =
-                    eng::Label::createWithTTF(eng::format("Lv.%d", friendly), kFont, 23)) {
-                level->setColor(COLOR_TEXT);
+                    GameLabel::create(eng::format("Lv.%d", friendly), 23, COLOR_TEXT)) {
                 level->setName("fLabel");
                 level->setPosition(caption->getPositionX() + caption->getContentSize().width,
                                    caption->getPositionY());

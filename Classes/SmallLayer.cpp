@@ -5,6 +5,7 @@
 #include "AudioManager.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
 #include "ScenarioLayer.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr float kBodyTextWidth = 500;
 
 constexpr const char* kOpenSound = "se/01button_opan.mp3";
@@ -140,11 +140,9 @@ eng::Sprite* SmallLayer::addTitlePlate(eng::Node* parent, const eng::Node* frame
 }
 
 eng::Label* SmallLayer::addTitle(const eng::Node* plate, const std::string& title, int tag) {
-    eng::Label* label = eng::Label::createWithTTF(title, kFont, 40);
+    eng::Label* label = GameLabel::create(title, 40, eng::Color3B::WHITE);
     if (!label || !plate || !plate->getParent())
         return nullptr;
-    label->setColor(eng::Color3B::WHITE);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setPosition(plate->getPosition());
     addTagged(plate->getParent(), label, tag);
     return label;
@@ -152,7 +150,7 @@ eng::Label* SmallLayer::addTitle(const eng::Node* plate, const std::string& titl
 
 eng::Label* SmallLayer::addBodyText(eng::Node* frame, const eng::Node* picture,
                                     const std::string& text) {
-    eng::Label* label = eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), text,
+    eng::Label* label = eng::Label::createWithTTF(eng::TTFConfig(GameLabel::kFont, 30), text,
                                                   eng::TextHAlignment::Center, kBodyTextWidth);
     if (!label || !frame)
         return nullptr;
@@ -458,8 +456,8 @@ void SmallLayer::showNewCharaWindow() {
         addPictureUnderTop(frame, eng::format("img/mini_chara%02d_5.png", next + 1), 40);
     const std::string words =
         "「" + data->getCharaData(next).name + "」解放了。\n可以在相册变更角色。";
-    eng::Label* text =
-        eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), words, eng::TextHAlignment::Left);
+    eng::Label* text = eng::Label::createWithTTF(eng::TTFConfig(GameLabel::kFont, 30), words,
+                                                 eng::TextHAlignment::Left);
     if (text) {
         text->setColor(COLOR_TEXT);
         text->setAnchorPoint(eng::Vec2(0.5f, 1.f));
