@@ -38,7 +38,6 @@ constexpr float kHitZone = 60;      // square around the pointer a tap hits in
 constexpr float kGraceTime = 1.0f;  // after a hit, a passed star costs nothing
 constexpr float kGaugeMoveTime = 0.3f;
 constexpr float kMinTurnTime = 1.f / 30.f;
-const eng::Color3B kFadeColor(200, 200, 200);
 
 eng::Rect squareAround(const eng::Vec2& centre, float side) {
     return eng::Rect(centre.x - side / 2, centre.y - side / 2, side, side);
@@ -429,7 +428,7 @@ void ActionLayer::replaceGameScene() {
     audioManager->playBgm("bgm/04main.mp3");
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, GameScene::createScene(),
-                                                           kFadeColor);
+                                                           Config::kFadeColor);
     }));
 }
 

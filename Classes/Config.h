@@ -103,6 +103,9 @@ constexpr int kTagScenarioLayer = 73;   // a scenario player inside the layer th
 constexpr int kTagTalkTapAction = 94;   // action tag of the delay-then-step a tap starts
 constexpr int kTagFadeWhite = 96;       // the white flash on the running scene's root layer
 
+// The grey every change of scene fades through.
+constexpr eng::Color3B kFadeColor{200, 200, 200};
+
 }  // namespace Config
 
 // --- Palette -------------------------------------------------------------------------------------

@@ -44,7 +44,6 @@ constexpr int kLastLevel = 5;
 constexpr int kStoryLast = 7;  // the last story of boy b is story b + 7
 constexpr int kStoryEnding = 10;
 const eng::Color3B kDimmed(200, 200, 200);
-const eng::Color3B kFadeGrey(200, 200, 200);
 
 // The boy of a page: 1 to 3 are boys 0 to 2; any other number is no boy.
 int pageBoy(int charaNumber) {
@@ -430,7 +429,7 @@ void ScenarioLayer::endScenario() {
     if (continueToAction) {
         runAction(eng::CallFunc::create([] {
             eng::Director::getInstance()->replaceSceneWithFade(1.0f, ActionLayer::createScene(),
-                                                               eng::Color3B(200, 200, 200));
+                                                               Config::kFadeColor);
         }));
         return;
     }

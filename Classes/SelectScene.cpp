@@ -28,7 +28,6 @@ constexpr const char* kEnterSound = "se/03button_enter.mp3";
 constexpr int kBoys = 3;
 constexpr const char* kSheet = "img/tutorial.plist";
 constexpr const char* kSheetTexture = "img/tutorial.png";
-const eng::Color3B kFadeColor(200, 200, 200);
 
 constexpr const char* kVoices[kBoys] = {"voice/boy0_05.mp3", "voice/boy1_12.mp3",
                                         "voice/boy2_08.mp3"};
@@ -209,6 +208,6 @@ void SelectScene::choose(int boy) {
     audioManager.playBgm("bgm/04main.mp3");
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, GameScene::createScene(),
-                                                           kFadeColor);
+                                                           Config::kFadeColor);
     }));
 }

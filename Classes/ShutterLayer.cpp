@@ -39,7 +39,6 @@ constexpr int kNadeMax = 5;
 constexpr int kNadeStep = 600;
 // Only the first entries of a talk list are ever drawn.
 constexpr size_t kLineDraws = 5;
-const eng::Color3B kFadeColor{200, 200, 200};
 
 std::string entryText(const eng::ValueMap& entry, const char* key) {
     auto it = entry.find(key);
@@ -486,7 +485,7 @@ void ShutterLayer::continueHome() {
 
 void ShutterLayer::playLevelUpStory() {
     eng::Director::getInstance()->replaceSceneWithFade(1.0f, ScenarioLayer::createScene(true),
-                                                       kFadeColor);
+                                                       Config::kFadeColor);
 }
 
 // --- Faces ---------------------------------------------------------------------------------------

@@ -21,7 +21,6 @@ using GameLabel::kFont;
 constexpr const char* kButtonSound = "se/01button_opan.mp3";
 constexpr const char* kDefaultName = "哥哥";
 constexpr int kNameLength = 5;
-const eng::Color3B kFadeColor(200, 200, 200);
 
 // Nodes whose picture the asset pack lacks are null: they take no room and are left out.
 float heightOf(const eng::Node* node) {
@@ -165,6 +164,6 @@ void TitleScene::decide(eng::EditBox* nameField, eng::MenuItem* okButton) {
     audio->setFormName(name);
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, OpeningScene::createScene(),
-                                                           kFadeColor);
+                                                           Config::kFadeColor);
     }));
 }
