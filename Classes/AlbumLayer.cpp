@@ -110,7 +110,7 @@ bool AlbumLayer::init() {
              eng::RemoveSelf::create()}));
     });
     const float barX = bar ? bar->getPositionX() : w / 2;
-    const float barHeight = bar ? bar->getContentSize().height : 0.f;
+    const float barHeight = SmallLayer::heightOf(bar);
 
     const std::vector<Config::CharaData> list = dataManager.getCharaList();
     contentLayer = eng::Layer::create();
@@ -157,7 +157,7 @@ float AlbumLayer::showBoyRows(const eng::Node* heading,
         eng::MenuItemSprite* icon =
             lockableButton(eng::format("img/boy_icon%02d.png", i + 1), open,
                            [this, i](eng::MenuItem* sender) { showDetail(sender, i); });
-        const float iconHeight = icon ? icon->getContentSize().height : 0.f;
+        const float iconHeight = SmallLayer::heightOf(icon);
         const float iconWidth = icon ? icon->getContentSize().width : 0.f;
         addBand(contentLayer, w, iconHeight, iconY - iconHeight / 2);
         if (icon) {
@@ -349,7 +349,7 @@ void AlbumLayer::showCharaStoryWindow(int boy) {
     eng::Sprite* bar = TitleBar::add(popup, record.name + "在...的时候", 38,
                                      [this] { removeChildByTag(kTagStoryWindow); });
     const float barX = bar ? bar->getPositionX() : visibleSize.width / 2;
-    const float barHeight = bar ? bar->getContentSize().height : 0.f;
+    const float barHeight = SmallLayer::heightOf(bar);
 
     eng::Sprite* heading = eng::Sprite::create("img/title_story.png");
     const eng::Size headingSize = heading->getContentSize();

@@ -65,6 +65,9 @@ std::vector<ScenarioData> readScenarioPages(const std::string& path, int default
 // that holds nothing, changes nothing and answers false quietly.
 bool readInt(const eng::ValueMap& map, const std::string& key, int& field, const std::string& file);
 
+// The text of `map[key]` as the game's files hold it; "" when the key is absent.
+std::string textOf(const eng::ValueMap& map, const std::string& key);
+
 // --- Enums ---------------------------------------------------------------------------------------
 
 // The three usable items; at most 9 of each are owned. The enums hold any int, so a stray value

@@ -109,9 +109,7 @@ void MainCharaSprite::showTalk() {
     size_t draws = std::min(talkList.size(), kTalkDraws);
     if (draws > 0) {
         const eng::Value& entry = talkList[static_cast<size_t>(eng::Random::randC()) % draws];
-        auto it = entry.asValueMap().find("words");
-        if (it != entry.asValueMap().end())
-            words = it->second.asString();
+        words = Config::textOf(entry.asValueMap(), "words");
     }
     if (!words.empty())
         strReplaceTxt(words, "%s", AudioManager::getInstance()->getNickname());

@@ -121,19 +121,15 @@ ShopLayer::Toy ShopLayer::readToy(int toy) {
 
 ShopLayer::Toy ShopLayer::toyFrom(const eng::ValueMap& entry) {
     Toy out;
-    if (auto it = entry.find("name"); it != entry.end())
-        out.name = it->second.asString();
-    if (auto it = entry.find("descript"); it != entry.end())
-        out.descript = it->second.asString();
+    out.name = Config::textOf(entry, "name");
+    out.descript = Config::textOf(entry, "descript");
     if (auto it = entry.find("price"); it != entry.end())
         out.price = std::max(0, it->second.asInt());
     return out;
 }
 
 std::string ShopLayer::itemName(int item) const {
-    const eng::ValueMap entry = entryOf(itemList, item);
-    auto it = entry.find("name");
-    return it == entry.end() ? std::string() : it->second.asString();
+    return Config::textOf(entryOf(itemList, item), "name");
 }
 
 // --- Creation ------------------------------------------------------------------------------------
@@ -297,11 +293,7 @@ void ShopLayer::showItemRows(const eng::Node* heading) {
 
 void ShopLayer::showItemWindow(Config::GameItem item) {
     const eng::ValueMap entry = entryOf(itemList, item);
-    const auto text = [&entry](const char* key) {
-        auto it = entry.find(key);
-        return it == entry.end() ? std::string() : it->second.asString();
-    };
-    const std::string name = text("name");
+    const std::string name = Config::textOf(entry, "name");
 
     eng::LayerColor* popup = addPopup(Config::kTagSmallLayer);
     eng::Scale9Sprite* frame = SmallLayer::createFrame(kItemWindowHeight);
@@ -320,8 +312,9 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     frame->addChild(picture);
     const float pictureBottom = picture->getPositionY() - ph / 2;
 
-    eng::Label* descript = eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), text("descript"),
-                                                     eng::TextHAlignment::Left, 500);
+    eng::Label* descript =
+        eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), Config::textOf(entry, "descript"),
+                                  eng::TextHAlignment::Left, 500);
     if (!descript)
         return;
     descript->setColor(COLOR_TEXT);

@@ -40,11 +40,6 @@ constexpr int kNadeStep = 600;
 // Only the first entries of a talk list are ever drawn.
 constexpr size_t kLineDraws = 5;
 
-std::string entryText(const eng::ValueMap& entry, const char* key) {
-    auto it = entry.find(key);
-    return it == entry.end() ? std::string() : it->second.asString();
-}
-
 }  // namespace
 
 const std::string ShutterLayer::BEGIN_TALK[3] = {
@@ -622,12 +617,12 @@ void ShutterLayer::speakLine(const eng::ValueVector& list) {
     if (list.empty())
         return;
     const eng::ValueMap entry = drawLine(list);
-    std::string words = entryText(entry, "words");
+    std::string words = Config::textOf(entry, "words");
     if (!words.empty())
         strReplaceShutter(words, "%s", audioManager->getNickname());
     createTalkSprite(charaData.name, words);
 
-    const std::string voice = voiceFile(entryText(entry, "voice"), audioManager->getGender());
+    const std::string voice = voiceFile(Config::textOf(entry, "voice"), audioManager->getGender());
     if (!voice.empty())
         audioManager->playVoice(voice);
 }

@@ -194,6 +194,10 @@ eng::Menu* SmallLayer::addButtonMenu(eng::Node* frame, const std::vector<eng::Me
     return menu;
 }
 
+float SmallLayer::heightOf(const eng::Node* node) {
+    return node ? node->getContentSize().height : 0.f;
+}
+
 void SmallLayer::placeButtonPair(eng::Node* decline, eng::Node* accept, const eng::Node* text) {
     if (!text)
         return;

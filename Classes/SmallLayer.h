@@ -80,6 +80,8 @@ public:
     static void placeButtonPair(eng::Node* decline, eng::Node* accept, const eng::Node* text);
     // One button: its top centred `gap` under the lowest element `above`.
     static void placeButtonUnder(eng::Node* button, const eng::Node* above, float gap = 10);
+    // Height: that of `node`, 0 for a null node (a picture that can't be loaded takes no room).
+    static float heightOf(const eng::Node* node);
 
 private:
     template <class T, class... Args>

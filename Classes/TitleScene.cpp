@@ -6,6 +6,7 @@
 #include "GameLabel.h"
 #include "LayerScene.h"
 #include "OpeningScene.h"
+#include "SmallLayer.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -22,11 +23,7 @@ constexpr const char* kButtonSound = "se/01button_opan.mp3";
 constexpr const char* kDefaultName = "哥哥";
 constexpr int kNameLength = 5;
 
-// Nodes whose picture the asset pack lacks are null: they take no room and are left out.
-float heightOf(const eng::Node* node) {
-    return node ? node->getContentSize().height : 0.f;
-}
-
+// A node whose picture the asset pack lacks is null and left out.
 void place(eng::Node* parent, eng::Node* node, float x, float y) {
     if (!node)
         return;
@@ -74,7 +71,8 @@ bool TitleScene::init() {
 
     eng::Label* namePrompt =
         GameLabel::create("请输入您的名字", 28, COLOR_TEXT, eng::anchor::MiddleBottom);
-    const float namePromptY = frameAt.y + frameSize.height / 2 - heightOf(namePrompt) - 40;
+    const float namePromptY =
+        frameAt.y + frameSize.height / 2 - SmallLayer::heightOf(namePrompt) - 40;
     place(this, namePrompt, frameAt.x, namePromptY);
 
     eng::Scale9Sprite* fieldBack =
@@ -89,12 +87,12 @@ bool TitleScene::init() {
     nameField->setReturnType(eng::EditBox::ReturnType::Done);
     nameField->setAnchorPoint(eng::Vec2(0.5f, 0.f));
     nameField->setDelegate(this);
-    const float fieldY = namePromptY - heightOf(nameField) - 20;
+    const float fieldY = namePromptY - SmallLayer::heightOf(nameField) - 20;
     place(this, nameField, frameAt.x, fieldY);
 
     eng::Label* genderPrompt =
         GameLabel::create("请选择您的属性", 28, COLOR_TEXT, eng::anchor::MiddleBottom);
-    const float genderPromptY = fieldY - heightOf(genderPrompt) - 20;
+    const float genderPromptY = fieldY - SmallLayer::heightOf(genderPrompt) - 20;
     place(this, genderPrompt, frameAt.x, genderPromptY);
 
     // Attribute 0 to the right of the frame's centre line, 1 to the left.
@@ -126,7 +124,7 @@ bool TitleScene::init() {
 
     eng::Label* note =
         GameLabel::create("※名字和属性都无法变更", 24, COLOR_RED, eng::anchor::MiddleBottom);
-    const float noteY = buttonY - buttonSize.height / 2 - heightOf(note) - 10;
+    const float noteY = buttonY - buttonSize.height / 2 - SmallLayer::heightOf(note) - 10;
     place(this, note, frameAt.x, noteY);
 
     eng::Sprite* okPressed = eng::Sprite::create("img/b_ok.png");
