@@ -44,19 +44,6 @@ eng::Sprite* addTitleBar(eng::Node* parent, const eng::Vec2& top, const std::str
     return bar;
 }
 
-eng::MenuItemSprite* frameButton(const std::string& frame, const std::string& sound,
-                                 SmallLayer::ButtonAction action) {
-    eng::Sprite* pressed = eng::Sprite::createWithSpriteFrameName(frame);
-    pressed->setColor(eng::Color3B::GRAY);
-    pressed->setScale(0.95f);
-    return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame), pressed,
-                                       [sound, action](eng::MenuItem* sender) {
-                                           if (!sound.empty())
-                                               AudioManager::getInstance()->playSound(sound);
-                                           action(sender);
-                                       });
-}
-
 }  // namespace
 
 SelectScene::SelectScene()
@@ -130,19 +117,17 @@ void SelectScene::showCharaDetail(int boy) {
     eng::Sprite* card = profile.card;
     const eng::Size cardSize = card->getContentSize();
 
-    eng::MenuItemSprite* grow =
-        frameButton("b_grow.png", "", [this, boy](eng::MenuItem*) { showCharaWindow(boy); });
+    eng::MenuItemSprite* grow = SmallLayer::createFrameButton(
+        "b_grow.png", "", [this, boy](eng::MenuItem*) { showCharaWindow(boy); });
     grow->setAnchorPoint(eng::Vec2(0.5f, 1.f));
     grow->setPosition(card->getPositionX(), card->getPositionY() - cardSize.height / 2 - 5);
-    eng::MenuItemSprite* another =
-        frameButton("b_another.png", kCloseSound,
-                    [this](eng::MenuItem*) { removeChildByTag(kTagCharaDetail); });
+    eng::MenuItemSprite* another = SmallLayer::createFrameButton(
+        "b_another.png", kCloseSound,
+        [this](eng::MenuItem*) { removeChildByTag(kTagCharaDetail); });
     another->setAnchorPoint(eng::Vec2(0.5f, 1.f));
     another->setPosition(grow->getPositionX(),
                          grow->getPositionY() - grow->getContentSize().height - 5);
-    eng::Menu* buttons = eng::Menu::create({grow, another});
-    buttons->setPosition(0, 0);
-    content->addChild(buttons);
+    SmallLayer::addButtonMenu(content, {grow, another});
 
     eng::Label* note = GameLabel::create("※亲密度提升后\n就能培养其他的弟弟了", 20, COLOR_RED,
                                          eng::Vec2(0.f, 1.f));
@@ -196,9 +181,7 @@ void SelectScene::showCharaWindow(int boy) {
         [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayerSub); });
     no->setAnchorPoint(eng::Vec2(1.f, 0.f));
     no->setPosition(frame->getPositionX() - 10, yes->getPositionY());
-    eng::Menu* buttons = eng::Menu::create({yes, no});
-    buttons->setPosition(0, 0);
-    popup->addChild(buttons);
+    SmallLayer::addButtonMenu(popup, {yes, no});
 }
 
 void SelectScene::choose(int boy) {

@@ -57,17 +57,6 @@ eng::MenuItemSprite* disabledButton(const std::string& picture) {
     return button;
 }
 
-eng::Menu* menuOf(eng::Node* parent, std::initializer_list<eng::MenuItem*> buttons) {
-    eng::Menu* menu = eng::Menu::create();
-    for (eng::MenuItem* button : buttons) {
-        if (button)
-            menu->addChild(button);
-    }
-    menu->setPosition(0, 0);
-    parent->addChild(menu);
-    return menu;
-}
-
 // An invisible button of "img/dummy.png" covering `picture`, letting drags through to the page.
 eng::Button* coverButton(const eng::Node* picture) {
     eng::Button* button = eng::Button::create("img/dummy.png");
@@ -97,7 +86,7 @@ void addCloseButton(eng::Node* popup, const eng::Node* frame, SmallLayer::Button
     const eng::Size f = frame->getContentSize();
     close->setPosition(frame->getPositionX() + f.width / 2 - close->getContentSize().width / 2,
                        frame->getPositionY() + f.height / 2);
-    menuOf(popup, {close});
+    SmallLayer::addButtonMenu(popup, {close});
 }
 
 }  // namespace
@@ -182,7 +171,7 @@ bool ShopLayer::init() {
     if (back) {
         back->setPosition(b.width - back->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
                           b.height / 2);
-        menuOf(bar, {back});
+        SmallLayer::addButtonMenu(bar, {back});
     }
     if (eng::Label* title = GameLabel::create(dataManager->getCharaData().name + "的玩具", 38,
                                               eng::Color3B::WHITE)) {
@@ -348,7 +337,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         frame->addChild(none);
         eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
         SmallLayer::placeButtonUnder(no, none, 20);
-        menuOf(frame, {no});
+        SmallLayer::addButtonMenu(frame, {no});
         return;
     }
 
@@ -399,7 +388,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
                      q.y - question->getContentSize().height - yes->getContentSize().height - 20);
     no->setAnchorPoint(kAnchorBottomRight);
     no->setPosition(q.x - 10, yes->getPositionY());
-    menuOf(frame, {yes, no});
+    SmallLayer::addButtonMenu(frame, {yes, no});
 }
 
 void ShopLayer::update(float dt) {
@@ -581,7 +570,7 @@ void ShopLayer::showToyWindow(int toy) {
         present->setAnchorPoint(kAnchorMiddleBottom);
         present->setPosition(descript->getPositionX(), descript->getPositionY() - d.height -
                                                            present->getContentSize().height - 20);
-        menuOf(frame, {present});
+        SmallLayer::addButtonMenu(frame, {present});
     }
 
     addCloseButton(popup, frame, [this, popup](eng::MenuItem*) {
@@ -655,7 +644,7 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     no->setPosition(m.x - 10, m.y - mh / 2 - no->getContentSize().height - 35);
     yes->setAnchorPoint(kAnchorBottomLeft);
     yes->setPosition(m.x + 10, no->getPositionY());
-    menuOf(frame, {no, yes});
+    SmallLayer::addButtonMenu(frame, {no, yes});
 
     addCloseButton(popup, frame, close);
 }

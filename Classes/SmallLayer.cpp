@@ -1,6 +1,7 @@
 #include "SmallLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "AudioManager.h"
 #include "Config.h"
@@ -167,18 +168,33 @@ eng::Label* SmallLayer::addBodyText(eng::Node* frame, const eng::Node* picture,
 
 eng::MenuItemSprite* SmallLayer::createButton(const std::string& picture, const std::string& sound,
                                               ButtonAction action) {
-    eng::Sprite* pressed = eng::Sprite::create(picture);
-    if (pressed) {
-        pressed->setColor(eng::Color3B::GRAY);
-        pressed->setScale(0.95f);
+    return soundButton(eng::Sprite::create(picture), pressedLook(eng::Sprite::create(picture)),
+                       sound, std::move(action));
+}
+
+eng::MenuItemSprite* SmallLayer::createFrameButton(const std::string& frame,
+                                                   const std::string& sound, ButtonAction action) {
+    return soundButton(eng::Sprite::createWithSpriteFrameName(frame),
+                       pressedLook(eng::Sprite::createWithSpriteFrameName(frame)), sound,
+                       std::move(action));
+}
+
+eng::Sprite* SmallLayer::pressedLook(eng::Sprite* image) {
+    if (image) {
+        image->setColor(eng::Color3B::GRAY);
+        image->setScale(0.95f);
     }
-    return eng::MenuItemSprite::create(eng::Sprite::create(picture), pressed,
-                                       [sound, action](eng::MenuItem* sender) {
-                                           if (!sound.empty())
-                                               AudioManager::getInstance()->playSound(sound);
-                                           if (action)
-                                               action(sender);
-                                       });
+    return image;
+}
+
+eng::MenuItemSprite* SmallLayer::soundButton(eng::Sprite* normal, eng::Sprite* pressed,
+                                             const std::string& sound, ButtonAction action) {
+    return eng::MenuItemSprite::create(normal, pressed, [sound, action](eng::MenuItem* sender) {
+        if (!sound.empty())
+            AudioManager::getInstance()->playSound(sound);
+        if (action)
+            action(sender);
+    });
 }
 
 eng::Menu* SmallLayer::addButtonMenu(eng::Node* frame, const std::vector<eng::MenuItem*>& buttons) {
