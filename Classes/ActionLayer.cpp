@@ -28,7 +28,6 @@ const int ActionLayer::ACTION_POINT_DOWN[5] = {8, 10, 13, 16, 20};
 
 namespace {
 
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kHitSound = "se/05action_tap1.mp3";
 constexpr const char* kMissSound = "se/06action_tap2.mp3";
 constexpr float kRadius = 260;  // the pointer's and the stars' distance from the centre
@@ -182,7 +181,7 @@ bool ActionLayer::init() {
     }
     showTime();
 
-    eng::MenuItemSprite* start = SmallLayer::createButton("img/start.png", kOpenSound,
+    eng::MenuItemSprite* start = SmallLayer::createButton("img/start.png", AudioManager::kOpenSound,
                                                           [this](eng::MenuItem*) { gameStart(); });
     if (start) {
         start->setPosition(centre);
@@ -435,8 +434,8 @@ void ActionLayer::replaceGameScene() {
 // --- Pause --------------------------------------------------------------------------------------
 
 void ActionLayer::showPauseBtn() {
-    eng::MenuItemSprite* button =
-        SmallLayer::createButton("img/b_stop.png", kOpenSound, [this](eng::MenuItem*) {
+    eng::MenuItemSprite* button = SmallLayer::createButton(
+        "img/b_stop.png", AudioManager::kOpenSound, [this](eng::MenuItem*) {
             eng::Director* director = eng::Director::getInstance();
             if (director->isPaused())
                 return;
@@ -477,8 +476,8 @@ void ActionLayer::showPauseWindow() {
     }
     eng::Label* text = SmallLayer::addBodyText(frame, boy, "暂停中");
     eng::MenuItemSprite* resume = SmallLayer::createButton(
-        "img/b_reborn.png", kOpenSound, [this](eng::MenuItem*) { resumeGame(); });
-    eng::MenuItemSprite* howto = SmallLayer::createButton("img/b_how.png", kOpenSound,
+        "img/b_reborn.png", AudioManager::kOpenSound, [this](eng::MenuItem*) { resumeGame(); });
+    eng::MenuItemSprite* howto = SmallLayer::createButton("img/b_how.png", AudioManager::kOpenSound,
                                                           [this](eng::MenuItem*) { openHowTo(); });
     SmallLayer::placeButtonPair(resume, howto, text);
     SmallLayer::addButtonMenu(frame, {howto, resume});

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr int kTopStatLevel = 20;
 constexpr float kStatLineSize = 27;
 
@@ -110,7 +108,7 @@ bool AlbumDetailLayer::init(int boy) {
     menu->setPosition(0, 0);
     contentLayer->addChild(menu, kTagCostumeMenu, kTagCostumeMenu);
     if (eng::MenuItemSprite* flip = SmallLayer::createButton(
-            "img/b_switch.png", kOpenSound, [this](eng::MenuItem*) { onSwitch(); })) {
+            "img/b_switch.png", AudioManager::kOpenSound, [this](eng::MenuItem*) { onSwitch(); })) {
         flip->setAnchorPoint(eng::Vec2(1.f, 0.5f));
         flip->setPosition(cardAt.x + cardSize.width / 2, cardAt.y + cardSize.height / 2);
         menu->addChild(flip);
@@ -124,7 +122,7 @@ bool AlbumDetailLayer::init(int boy) {
         eng::MenuItemSprite* button = nullptr;
         if (k <= charaData.getCostume) {
             button = SmallLayer::createButton(
-                eng::format("img/costume%02d_%d.png", boy + 1, k), kOpenSound,
+                eng::format("img/costume%02d_%d.png", boy + 1, k), AudioManager::kOpenSound,
                 [this, k](eng::MenuItem* sender) { onCostume(sender, k); });
         } else {
             button = eng::MenuItemSprite::create(eng::Sprite::create("img/item02.png"),

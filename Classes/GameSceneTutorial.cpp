@@ -30,7 +30,6 @@ namespace {
 constexpr const char* kSheet = "img/tutorial.plist";
 constexpr const char* kSheetTexture = "img/tutorial.png";
 constexpr const char* kHandFrame = "hand_tuto.png";
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kMoodIcon = "condition";
 constexpr int kLastStep = 34;
 constexpr uint8_t kDim = 127;
@@ -423,7 +422,7 @@ void GameScene::showTutorialReward() {
                       picture->getPositionY() - p.height / 2 - t.height / 2 - 25);
     frame->addChild(text);
     eng::MenuItemSprite* receive = SmallLayer::createButton(
-        "img/b_receive.png", kOpenSound, [this](eng::MenuItem*) { showTutorial(); });
+        "img/b_receive.png", AudioManager::kOpenSound, [this](eng::MenuItem*) { showTutorial(); });
     if (!receive)
         return;
     receive->setAnchorPoint(eng::Vec2(0.5f, 1.f));

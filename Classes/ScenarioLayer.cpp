@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kHomeBgm = "bgm/04main.mp3";
 constexpr const char* kStoryBgm = "bgm/01story.mp3";
-constexpr const char* kButtonSound = "se/01button_opan.mp3";
 constexpr const char* kConfetti = "effect/particle_texture_kami.plist";
 constexpr const char* kBoyName = "mainChara";
 constexpr const char* kPictureName = "charaSprite";
@@ -296,7 +295,7 @@ void ScenarioLayer::onTapEnded() {
 
 void ScenarioLayer::showSkipBtn() {
     contentLayer->removeChildByTag(kTagSkipMenu);
-    eng::MenuItemSprite* skip = SmallLayer::createButton("img/b_skip.png", kButtonSound,
+    eng::MenuItemSprite* skip = SmallLayer::createButton("img/b_skip.png", AudioManager::kOpenSound,
                                                          [this](eng::MenuItem*) { onSkip(); });
     if (!skip)
         return;

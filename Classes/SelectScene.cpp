@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
-constexpr const char* kEnterSound = "se/03button_enter.mp3";
 constexpr int kBoys = 3;
 constexpr const char* kSheet = "img/tutorial.plist";
 constexpr const char* kSheetTexture = "img/tutorial.png";
@@ -122,7 +119,7 @@ void SelectScene::showCharaDetail(int boy) {
     grow->setAnchorPoint(eng::Vec2(0.5f, 1.f));
     grow->setPosition(card->getPositionX(), card->getPositionY() - cardSize.height / 2 - 5);
     eng::MenuItemSprite* another = SmallLayer::createFrameButton(
-        "b_another.png", kCloseSound,
+        "b_another.png", AudioManager::kCloseSound,
         [this](eng::MenuItem*) { removeChildByTag(kTagCharaDetail); });
     another->setAnchorPoint(eng::Vec2(0.5f, 1.f));
     another->setPosition(grow->getPositionX(),
@@ -142,7 +139,7 @@ void SelectScene::showCharaDetail(int boy) {
 void SelectScene::showCharaWindow(int boy) {
     if (boy < 0 || boy >= kBoys || getChildByTag(Config::kTagSmallLayerSub))
         return;
-    audioManager.playSound(kOpenSound);
+    audioManager.playSound(AudioManager::kOpenSound);
     const Config::CharaData record = dataManager.getCharaData(boy);
 
     SmallLayer* popup = SmallLayer::create();
@@ -166,8 +163,8 @@ void SelectScene::showCharaWindow(int boy) {
                           picture->getPositionY() - picture->getContentSize().height - 20);
     popup->addChild(question);
 
-    eng::MenuItemSprite* yes =
-        SmallLayer::createButton("img/b_yes.png", kEnterSound, [this, boy](eng::MenuItem* sender) {
+    eng::MenuItemSprite* yes = SmallLayer::createButton(
+        "img/b_yes.png", AudioManager::kEnterSound, [this, boy](eng::MenuItem* sender) {
             // A second yes during the fade would save again and start a second fade.
             static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
             choose(boy);
@@ -177,7 +174,7 @@ void SelectScene::showCharaWindow(int boy) {
                                                        question->getContentSize().height -
                                                        yes->getContentSize().height - 20);
     eng::MenuItemSprite* no = SmallLayer::createButton(
-        "img/b_no.png", kCloseSound,
+        "img/b_no.png", AudioManager::kCloseSound,
         [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayerSub); });
     no->setAnchorPoint(eng::Vec2(1.f, 0.f));
     no->setPosition(frame->getPositionX() - 10, yes->getPositionY());

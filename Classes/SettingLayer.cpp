@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* kSheet = "img/setting.plist";
 constexpr const char* kSheetTexture = "img/setting.png";
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr const char* kPictureName = "picture";
 constexpr float kFrameSize = 560;
 constexpr float kPopSeconds = 0.2f;
@@ -59,11 +57,11 @@ int nextLevel(int level) {
 }
 
 void changeLevel(AudioManager* audio, const LevelButton& kind, eng::MenuItem* sender) {
-    audio->playSound(kOpenSound);
+    audio->playSound(AudioManager::kOpenSound);
     const int level = nextLevel((audio->*kind.get)());
     (audio->*kind.set)(level);
     if (kind.soundsAtNewLevel && level != 0)
-        audio->playSound(kOpenSound);
+        audio->playSound(AudioManager::kOpenSound);
     const std::string frame = kind.path((audio->*kind.get)());
     auto* button = static_cast<eng::MenuItemSprite*>(sender);
     button->setNormalImage(eng::Sprite::createWithSpriteFrameName(frame));
@@ -156,7 +154,7 @@ void SettingLayer::showPicture(SmallLayer* background) {
     // Shown once: further taps would pile up pictures and close buttons.
     if (background->getChildByName(kPictureName))
         return;
-    audioManager->playSound(kOpenSound);
+    audioManager->playSound(AudioManager::kOpenSound);
     eng::Director* director = eng::Director::getInstance();
     const eng::Size visibleSize = director->getVisibleSize();
     const eng::Vec2 origin = director->getVisibleOrigin();
@@ -177,7 +175,7 @@ void SettingLayer::showPicture(SmallLayer* background) {
 }
 
 void SettingLayer::close(SmallLayer* background) {
-    audioManager->playSound(kCloseSound);
+    audioManager->playSound(AudioManager::kCloseSound);
     // The layer goes with its window, so no empty settings layer stays on the home scene.
     background->runAction(eng::Sequence::create(
         {eng::CallFunc::create([background] { background->setOpacity(0); }),

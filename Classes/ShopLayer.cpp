@@ -28,9 +28,6 @@ using eng::format;
 using GameLabel::kFont;
 constexpr const char* kToyList = "plist/toy.plist";
 constexpr const char* kItemList = "plist/item.plist";
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
-constexpr const char* kEnterSound = "se/03button_enter.mp3";
 constexpr const char* kFailureSound = "se/10failure.mp3";
 constexpr const char* kInUse = "使用中";
 constexpr int kTutorialDone = 34;  // tutorial states above this mean the tutorial is finished
@@ -162,7 +159,7 @@ bool ShopLayer::init() {
         SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
             if (tutorialRuns())
                 return;
-            audioManager->playSound(kCloseSound);
+            audioManager->playSound(AudioManager::kCloseSound);
             runAction(eng::Sequence::create(
                 {eng::MoveTo::create(kSlideSeconds,
                                      eng::Vec2(getPositionX(), -getContentSize().height)),
@@ -226,7 +223,7 @@ void ShopLayer::pictureTouch(eng::Widget::TouchEventType type, const std::functi
     } else if (type == eng::Widget::TouchEventType::Ended) {
         const float moved = touchStartY - scrollView->getInnerContainerPosition().y;
         if (moved > -kTapSlack && moved < kTapSlack) {
-            audioManager->playSound(kOpenSound);
+            audioManager->playSound(AudioManager::kOpenSound);
             onTap();
         }
     }
@@ -323,7 +320,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     const auto close = [this, popup](eng::MenuItem*) {
         if (tutorialRuns())
             return;
-        audioManager->playSound(kCloseSound);
+        audioManager->playSound(AudioManager::kCloseSound);
         popup->runAction(eng::RemoveSelf::create());
     };
     const float below = descript->getPositionY() - d.height;
@@ -354,7 +351,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         yes = SmallLayer::createButton(
             "img/b_yes.png", "", [this, item, popup](eng::MenuItem* sender) {
                 sender->setEnabled(false);
-                audioManager->playSound(kEnterSound);
+                audioManager->playSound(AudioManager::kEnterSound);
                 dataManager->useItem(item);
                 if (item == Config::kItemToyFever) {
                     audioManager->playBgm("bgm/07item.mp3");
@@ -559,7 +556,7 @@ void ShopLayer::showToyWindow(int toy) {
                                                })}));
                     return;
                 }
-                audioManager->playSound(kOpenSound);
+                audioManager->playSound(AudioManager::kOpenSound);
                 popup->runAction(eng::RemoveSelf::create());
                 showToyConfirmWindow(toy);
             });
@@ -576,7 +573,7 @@ void ShopLayer::showToyWindow(int toy) {
     addCloseButton(popup, frame, [this, popup](eng::MenuItem*) {
         if (tutorialRuns())
             return;
-        audioManager->playSound(kCloseSound);
+        audioManager->playSound(AudioManager::kCloseSound);
         popup->runAction(eng::RemoveSelf::create());
     });
 }
@@ -623,7 +620,7 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     const auto close = [this, popup](eng::MenuItem*) {
         if (tutorialRuns())
             return;
-        audioManager->playSound(kCloseSound);
+        audioManager->playSound(AudioManager::kCloseSound);
         popup->runAction(eng::RemoveSelf::create());
     };
     eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
@@ -650,7 +647,7 @@ void ShopLayer::showToyConfirmWindow(int toy) {
 }
 
 void ShopLayer::giveToy(int toy, int price) {
-    audioManager->playSound(kEnterSound);
+    audioManager->playSound(AudioManager::kEnterSound);
     dataManager->setCoin(dataManager->getCoin() - price);
     dataManager->setCoinGetFlg(true);
 

@@ -186,7 +186,7 @@ bool ShutterLayer::init(bool home) {
             SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
                 if (lvUpPending)
                     return;
-                audioManager->playSound("se/02button_close.mp3");
+                audioManager->playSound(AudioManager::kCloseSound);
                 removeFromParent();
             });
         if (back) {
@@ -227,7 +227,7 @@ bool ShutterLayer::init(bool home) {
 }
 
 void ShutterLayer::startFever() {
-    audioManager->playSound("se/01button_opan.mp3");
+    audioManager->playSound(AudioManager::kOpenSound);
     audioManager->playBgm("bgm/07item.mp3");
     dataManager->setHandFeverFlg(false);
     contentLayer->removeChildByTag(kTagStartMenu);
@@ -745,7 +745,7 @@ void ShutterLayer::ShowMovieWindow() {
         frame->addChild(text);
         eng::MenuItemSprite* close =
             SmallLayer::createButton("img/b_bad.png", "", [this](eng::MenuItem*) {
-                audioManager->playSound("se/02button_close.mp3");
+                audioManager->playSound(AudioManager::kCloseSound);
                 closeMovieWindow();
             });
         if (close) {
@@ -781,7 +781,7 @@ void ShutterLayer::ShowMovieWindow() {
         movieButton->addTouchEventListener([this](eng::Widget*, eng::Widget::TouchEventType type) {
             if (type != eng::Widget::TouchEventType::Ended)
                 return;
-            audioManager->playSound("se/03button_enter.mp3");
+            audioManager->playSound(AudioManager::kEnterSound);
             Quibmanager* bridge = Quibmanager::getInstance();
             eng::Settings& settings = eng::Settings::getInstance();
             settings.setIntegerForKey("CD", bridge->getNowTime());

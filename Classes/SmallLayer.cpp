@@ -19,10 +19,6 @@ namespace {
 
 constexpr float kBodyTextWidth = 500;
 
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
-constexpr const char* kEnterSound = "se/03button_enter.mp3";
-
 // The windows: frame height and title.
 struct WindowLook {
     float height;
@@ -285,13 +281,13 @@ void SmallLayer::showMovieWindow() {
     }
     eng::Label* text = addBodyText(frame, picture, "将电视（短视频）看完，\n弟弟的体力就能回满！");
     eng::MenuItemSprite* decline =
-        createButton("img/b_bad.png", kCloseSound, [this](eng::MenuItem*) {
+        createButton("img/b_bad.png", AudioManager::kCloseSound, [this](eng::MenuItem*) {
             DataManager::getInstance()->setReloadFlg(true);
             AudioManager::getInstance()->resumeBgm();  // paused by an accept before
             closeAt(Config::kTagSmallLayer);
         });
     eng::MenuItemSprite* accept =
-        createButton("img/b_good.png", kEnterSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_good.png", AudioManager::kEnterSound, [this](eng::MenuItem* sender) {
             sender->setEnabled(false);
             AudioManager::getInstance()->pauseBgm();
             Quibmanager::getInstance()->QuibManagerCallJni("recoverymovie");
@@ -321,12 +317,12 @@ void SmallLayer::showReviewWindow() {
         frame, picture, "非常感谢您的支持！\n如果可以的话，请对我们这款游戏进行评价吧！");
     // One press hands back; the other button goes dead with it.
     eng::MenuItemSprite* decline =
-        createButton("img/b_bad.png", kCloseSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_bad.png", AudioManager::kCloseSound, [this](eng::MenuItem* sender) {
             static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
             actionEndReplace(getParent());
         });
     eng::MenuItemSprite* accept =
-        createButton("img/b_good.png", kOpenSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_good.png", AudioManager::kOpenSound, [this](eng::MenuItem* sender) {
             static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
             DataManager* data = DataManager::getInstance();
             data->setReviewFlg(1);
@@ -350,7 +346,7 @@ void SmallLayer::showGetItemWindow(Config::GameItem item) {
     eng::Label* text = addBodyText(frame, picture, "登录奖励！\n得到了道具。");
     // Two notices can share tag 64 on the home scene: each closes its own popup.
     eng::MenuItemSprite* receive =
-        createButton("img/b_receive.png", kOpenSound,
+        createButton("img/b_receive.png", AudioManager::kOpenSound,
                      [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
     placeButtonUnder(receive, lowest(text, picture));
     addButtonMenu(frame, {receive});
@@ -378,8 +374,9 @@ void SmallLayer::showGetMovieItemWindow() {
                            reward->text ? std::string(reward->text)
                                         : std::to_string(data->getAdMovieNum()) + "星之币入手。");
     }
-    eng::MenuItemSprite* ok = createButton(
-        "img/b_ok.png", kOpenSound, [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
+    eng::MenuItemSprite* ok =
+        createButton("img/b_ok.png", AudioManager::kOpenSound,
+                     [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
     if (const eng::Node* above = lowest(text, picture)) {
         placeButtonUnder(ok, above, 15);
     } else if (ok) {  // nothing to show: the button alone in the middle
@@ -400,7 +397,7 @@ void SmallLayer::showActionDescWindow() {
         frame->addChild(tips);
     }
     eng::MenuItemSprite* close =
-        createButton("img/b_close.png", kCloseSound,
+        createButton("img/b_close.png", AudioManager::kCloseSound,
                      [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayerSub); });
     if (close)
         close->setPosition(kFrameWidth - close->getContentSize().width / 2, height);
@@ -429,8 +426,8 @@ void SmallLayer::showActionClearWindow() {
     }
     eng::Label* text = addBodyText(
         frame, boy, costumeAdded ? "亲密度等级提升了！\n追加了新的服装。" : "亲密度等级提升了！");
-    eng::MenuItemSprite* ok =
-        createButton("img/b_ok.png", kOpenSound, [this, record](eng::MenuItem* sender) {
+    eng::MenuItemSprite* ok = createButton(
+        "img/b_ok.png", AudioManager::kOpenSound, [this, record](eng::MenuItem* sender) {
             sender->setEnabled(false);  // the next window or the return home starts once
             DataManager* data = DataManager::getInstance();
             if (record.friendly == 5) {
@@ -458,7 +455,7 @@ void SmallLayer::showActionNotClearWindow() {
         return;
     eng::Sprite* picture = addPictureUnderTop(frame, "img/howto_tips02.png", 40);
     eng::MenuItemSprite* ok =
-        createButton("img/b_ok.png", kOpenSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_ok.png", AudioManager::kOpenSound, [this](eng::MenuItem* sender) {
             sender->setEnabled(false);
             actionEndReplace(getParent());
         });
@@ -486,7 +483,7 @@ void SmallLayer::showNewCharaWindow() {
         frame->addChild(text);
     }
     eng::MenuItemSprite* ok =
-        createButton("img/b_ok.png", kCloseSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_ok.png", AudioManager::kCloseSound, [this](eng::MenuItem* sender) {
             sender->setEnabled(false);
             actionEndReplace(getParent());
         });

@@ -1,5 +1,6 @@
 #include "TitleBar.h"
 
+#include "AudioManager.h"
 #include "Config.h"
 #include "GameLabel.h"
 #include "SmallLayer.h"
@@ -23,7 +24,7 @@ eng::Sprite* TitleBar::add(eng::Node* parent, const std::string& title, float ti
         bar->addChild(label);
     }
     eng::MenuItemSprite* back = SmallLayer::createButton(
-        "img/b_return.png", "se/02button_close.mp3", [onReturn](eng::MenuItem*) { onReturn(); });
+        "img/b_return.png", AudioManager::kCloseSound, [onReturn](eng::MenuItem*) { onReturn(); });
     if (back) {
         back->setPosition(size.width - back->getContentSize().width / 2 - 10 -
                               director->getVisibleOrigin().x - 60,

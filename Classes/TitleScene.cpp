@@ -19,7 +19,6 @@
 namespace {
 
 using GameLabel::kFont;
-constexpr const char* kButtonSound = "se/01button_opan.mp3";
 constexpr const char* kDefaultName = "哥哥";
 constexpr int kNameLength = 5;
 
@@ -144,7 +143,7 @@ bool TitleScene::init() {
 }
 
 void TitleScene::selectGender(eng::MenuItem* button) {
-    AudioManager::getInstance()->playSound(kButtonSound);
+    AudioManager::getInstance()->playSound(AudioManager::kOpenSound);
     if (eng::Node* selectFrame = getChildByName("select"))
         selectFrame->setPosition(button->getPosition());
     gender = button->getTag();
@@ -154,7 +153,7 @@ void TitleScene::decide(eng::EditBox* nameField, eng::MenuItem* okButton) {
     // A second tap during the fade would start the fade again over a second opening.
     okButton->setEnabled(false);
     AudioManager* audio = AudioManager::getInstance();
-    audio->playSound(kButtonSound);
+    audio->playSound(AudioManager::kOpenSound);
     audio->setGender(gender);
     std::string name = nameField->getText();
     if (name.empty())
