@@ -7,6 +7,7 @@
 #include "DataManager.h"
 #include "GameLabel.h"
 #include "MainCharaLwfNode.h"
+#include "MainCharaSprite.h"
 #include "Quibmanager.h"
 #include "ScenarioLayer.h"
 #include "SmallLayer.h"
@@ -598,12 +599,7 @@ std::string ShutterLayer::getFeverTalk(bool start) const {
 
 void ShutterLayer::strReplaceShutter(std::string& text, const std::string& from,
                                      const std::string& to) {
-    if (from.empty())
-        return;
-    for (size_t pos = text.find(from); pos != std::string::npos;
-         pos = text.find(from, pos + to.size())) {
-        text.replace(pos, from.size(), to);
-    }
+    MainCharaSprite::strReplaceTxt(text, from, to);
 }
 
 eng::ValueMap ShutterLayer::drawLine(const eng::ValueVector& list) {
