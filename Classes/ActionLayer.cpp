@@ -6,6 +6,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "GameScene.h"
 #include "ScenarioLayer.h"
 #include "SmallLayer.h"
@@ -27,8 +28,6 @@ const int ActionLayer::ACTION_POINT_DOWN[5] = {8, 10, 13, 16, 20};
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kHitSound = "se/05action_tap1.mp3";
 constexpr const char* kMissSound = "se/06action_tap2.mp3";
 constexpr float kRadius = 260;  // the pointer's and the stars' distance from the centre
@@ -38,7 +37,6 @@ constexpr float kHitZone = 60;      // square around the pointer a tap hits in
 constexpr float kGraceTime = 1.0f;  // after a hit, a passed star costs nothing
 constexpr float kGaugeMoveTime = 0.3f;
 constexpr float kMinTurnTime = 1.f / 30.f;
-const eng::Color3B kFadeColor(200, 200, 200);
 
 eng::Rect squareAround(const eng::Vec2& centre, float side) {
     return eng::Rect(centre.x - side / 2, centre.y - side / 2, side, side);
@@ -183,7 +181,7 @@ bool ActionLayer::init() {
     }
     showTime();
 
-    eng::MenuItemSprite* start = SmallLayer::createButton("img/start.png", kOpenSound,
+    eng::MenuItemSprite* start = SmallLayer::createButton("img/start.png", AudioManager::kOpenSound,
                                                           [this](eng::MenuItem*) { gameStart(); });
     if (start) {
         start->setPosition(centre);
@@ -196,8 +194,7 @@ bool ActionLayer::init() {
         eng::LayerColor::create(eng::Color4B(80, 200, 200, 200), visibleSize.width, 40);
     hint->setPosition(visibleOrigin.x, 105);
     addChild(hint);
-    if (eng::Label* text = eng::Label::createWithTTF("在圆重合的瞬间点击吧！", kFont, 28)) {
-        text->setColor(eng::Color3B::WHITE);
+    if (eng::Label* text = GameLabel::create("在圆重合的瞬间点击吧！", 28, eng::Color3B::WHITE)) {
         text->setPosition(visibleSize.width / 2, 20);
         hint->addChild(text);
     }
@@ -430,15 +427,15 @@ void ActionLayer::replaceGameScene() {
     audioManager->playBgm("bgm/04main.mp3");
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, GameScene::createScene(),
-                                                           kFadeColor);
+                                                           Config::kFadeColor);
     }));
 }
 
 // --- Pause --------------------------------------------------------------------------------------
 
 void ActionLayer::showPauseBtn() {
-    eng::MenuItemSprite* button =
-        SmallLayer::createButton("img/b_stop.png", kOpenSound, [this](eng::MenuItem*) {
+    eng::MenuItemSprite* button = SmallLayer::createButton(
+        "img/b_stop.png", AudioManager::kOpenSound, [this](eng::MenuItem*) {
             eng::Director* director = eng::Director::getInstance();
             if (director->isPaused())
                 return;
@@ -479,8 +476,8 @@ void ActionLayer::showPauseWindow() {
     }
     eng::Label* text = SmallLayer::addBodyText(frame, boy, "暂停中");
     eng::MenuItemSprite* resume = SmallLayer::createButton(
-        "img/b_reborn.png", kOpenSound, [this](eng::MenuItem*) { resumeGame(); });
-    eng::MenuItemSprite* howto = SmallLayer::createButton("img/b_how.png", kOpenSound,
+        "img/b_reborn.png", AudioManager::kOpenSound, [this](eng::MenuItem*) { resumeGame(); });
+    eng::MenuItemSprite* howto = SmallLayer::createButton("img/b_how.png", AudioManager::kOpenSound,
                                                           [this](eng::MenuItem*) { openHowTo(); });
     SmallLayer::placeButtonPair(resume, howto, text);
     SmallLayer::addButtonMenu(frame, {howto, resume});

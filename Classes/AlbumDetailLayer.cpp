@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr int kTopStatLevel = 20;
 constexpr float kStatLineSize = 27;
 
@@ -43,10 +41,6 @@ eng::Label* addLabel(eng::Node* parent, const std::string& text, const eng::Colo
     return label;
 }
 
-float heightOf(const eng::Node* node) {
-    return node ? node->getContentSize().height : 0.f;
-}
-
 // The gauge base under `caption`, with its fill at `percent`; answers the base.
 eng::Sprite* addGauge(eng::Node* card, const eng::Label* caption, const eng::Vec2& captionAt,
                       const char* fill, float percent) {
@@ -55,7 +49,7 @@ eng::Sprite* addGauge(eng::Node* card, const eng::Label* caption, const eng::Vec
         return nullptr;
     const eng::Size size = base->getContentSize();
     base->setPosition(captionAt.x + size.width / 2,
-                      captionAt.y - heightOf(caption) - size.height / 2 - 5);
+                      captionAt.y - SmallLayer::heightOf(caption) - size.height / 2 - 5);
     card->addChild(base);
     if (eng::ProgressTimer* timer = eng::ProgressTimer::create(eng::Sprite::create(fill))) {
         timer->setType(eng::ProgressTimer::Type::BAR);
@@ -96,7 +90,8 @@ bool AlbumDetailLayer::init(int boy) {
         background->setPosition(w / 2, h / 2);
         addChild(background);
     }
-    const float barHeight = heightOf(TitleBar::add(this, "弟弟", 42, [this] { onReturn(); }));
+    const float barHeight =
+        SmallLayer::heightOf(TitleBar::add(this, "弟弟", 42, [this] { onReturn(); }));
 
     const CharaProfile::Nodes profile =
         CharaProfile::build(this, boy, charaData.nowCostume, barHeight, "兴趣: ");
@@ -113,7 +108,7 @@ bool AlbumDetailLayer::init(int boy) {
     menu->setPosition(0, 0);
     contentLayer->addChild(menu, kTagCostumeMenu, kTagCostumeMenu);
     if (eng::MenuItemSprite* flip = SmallLayer::createButton(
-            "img/b_switch.png", kOpenSound, [this](eng::MenuItem*) { onSwitch(); })) {
+            "img/b_switch.png", AudioManager::kOpenSound, [this](eng::MenuItem*) { onSwitch(); })) {
         flip->setAnchorPoint(eng::Vec2(1.f, 0.5f));
         flip->setPosition(cardAt.x + cardSize.width / 2, cardAt.y + cardSize.height / 2);
         menu->addChild(flip);
@@ -127,7 +122,7 @@ bool AlbumDetailLayer::init(int boy) {
         eng::MenuItemSprite* button = nullptr;
         if (k <= charaData.getCostume) {
             button = SmallLayer::createButton(
-                eng::format("img/costume%02d_%d.png", boy + 1, k), kOpenSound,
+                eng::format("img/costume%02d_%d.png", boy + 1, k), AudioManager::kOpenSound,
                 [this, k](eng::MenuItem* sender) { onCostume(sender, k); });
         } else {
             button = eng::MenuItemSprite::create(eng::Sprite::create("img/item02.png"),
@@ -177,7 +172,7 @@ void AlbumDetailLayer::showStatsCard(const eng::Node* profileCard) {
     for (int i = 0; i < 3; ++i) {
         // The first stat hangs from the friendship gauge's middle, the others from the bottom
         // of the gauge before.
-        const float baseHeight = heightOf(base);
+        const float baseHeight = SmallLayer::heightOf(base);
         const float baseY = base ? base->getPositionY() : 0.f;
         const eng::Vec2 at(30, baseY - (i == 0 ? baseHeight / 2 : baseHeight) - 20 + statOffset);
         eng::Label* caption = addLabel(card, kStatGauges[i].caption, kStatGauges[i].color, at);

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
-constexpr const char* kEnterSound = "se/03button_enter.mp3";
 constexpr const char* kGiftBgm = "bgm/06toy.mp3";
 constexpr const char* kUnseenTitle = "？？？？？？？？？？";
 constexpr const char* kUnseenDate = "----/--/--";
@@ -110,7 +107,7 @@ bool AlbumLayer::init() {
              eng::RemoveSelf::create()}));
     });
     const float barX = bar ? bar->getPositionX() : w / 2;
-    const float barHeight = bar ? bar->getContentSize().height : 0.f;
+    const float barHeight = SmallLayer::heightOf(bar);
 
     const std::vector<Config::CharaData> list = dataManager.getCharaList();
     contentLayer = eng::Layer::create();
@@ -157,7 +154,7 @@ float AlbumLayer::showBoyRows(const eng::Node* heading,
         eng::MenuItemSprite* icon =
             lockableButton(eng::format("img/boy_icon%02d.png", i + 1), open,
                            [this, i](eng::MenuItem* sender) { showDetail(sender, i); });
-        const float iconHeight = icon ? icon->getContentSize().height : 0.f;
+        const float iconHeight = SmallLayer::heightOf(icon);
         const float iconWidth = icon ? icon->getContentSize().width : 0.f;
         addBand(contentLayer, w, iconHeight, iconY - iconHeight / 2);
         if (icon) {
@@ -225,7 +222,7 @@ void AlbumLayer::showStoryRows(const eng::Node* heading) {
         const std::string file = DataManager::getStoryFile(l);
         eng::MenuItemLabel* item =
             storyItem(DataManager::getStoryTitle(l), date != 0, [this, file](eng::MenuItem*) {
-                audioManager.playSound(kOpenSound);
+                audioManager.playSound(AudioManager::kOpenSound);
                 playStory(this, file, -1, "");
             });
         if (!item)
@@ -259,7 +256,7 @@ void AlbumLayer::playStory(eng::Node* host, const std::string& file, int default
 }
 
 void AlbumLayer::showDetail(eng::MenuItem*, int boy) {
-    audioManager.playSound(kOpenSound);
+    audioManager.playSound(AudioManager::kOpenSound);
     AlbumDetailLayer* page = AlbumDetailLayer::create(boy);
     if (!page)
         return;
@@ -269,7 +266,7 @@ void AlbumLayer::showDetail(eng::MenuItem*, int boy) {
 }
 
 void AlbumLayer::showCharaChangeWindow(int boy) {
-    audioManager.playSound(kOpenSound);
+    audioManager.playSound(AudioManager::kOpenSound);
     const Config::CharaData record = dataManager.getCharaData(boy);
 
     SmallLayer* popup = SmallLayer::create();
@@ -294,17 +291,17 @@ void AlbumLayer::showCharaChangeWindow(int boy) {
                           picture->getPositionY() - picture->getContentSize().height - 20);
     popup->addChild(question);
 
-    eng::MenuItemSprite* yes =
-        SmallLayer::createButton("img/b_yes.png", kEnterSound, [this, boy](eng::MenuItem*) {
-            dataManager.setToyNum(0);
-            mainChange(boy);
-        });
+    eng::MenuItemSprite* yes = SmallLayer::createButton("img/b_yes.png", AudioManager::kEnterSound,
+                                                        [this, boy](eng::MenuItem*) {
+                                                            dataManager.setToyNum(0);
+                                                            mainChange(boy);
+                                                        });
     yes->setAnchorPoint(eng::Vec2(0.f, 0.f));
     yes->setPosition(picture->getPositionX() + 10, question->getPositionY() -
                                                        question->getContentSize().height -
                                                        yes->getContentSize().height - 20);
     eng::MenuItemSprite* no = SmallLayer::createButton(
-        "img/b_no.png", kCloseSound,
+        "img/b_no.png", AudioManager::kCloseSound,
         [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayer); });
     no->setAnchorPoint(eng::Vec2(1.f, 0.f));
     no->setPosition(picture->getPositionX() - 10, yes->getPositionY());
@@ -314,7 +311,7 @@ void AlbumLayer::showCharaChangeWindow(int boy) {
 }
 
 void AlbumLayer::mainChange(int boy) {
-    audioManager.playSound(kOpenSound);
+    audioManager.playSound(AudioManager::kOpenSound);
     dataManager.setMainChara(boy);
     Config::CharaData record = dataManager.getCharaData(boy);
     if (record.getItemNum > 0) {
@@ -334,7 +331,7 @@ void AlbumLayer::mainChange(int boy) {
 }
 
 void AlbumLayer::showCharaStoryWindow(int boy) {
-    audioManager.playSound(kOpenSound);
+    audioManager.playSound(AudioManager::kOpenSound);
     const Config::CharaData record = dataManager.getCharaData(boy);
 
     eng::LayerColor* window = eng::LayerColor::create(eng::Color4B(250, 250, 240, 255),
@@ -349,7 +346,7 @@ void AlbumLayer::showCharaStoryWindow(int boy) {
     eng::Sprite* bar = TitleBar::add(popup, record.name + "在...的时候", 38,
                                      [this] { removeChildByTag(kTagStoryWindow); });
     const float barX = bar ? bar->getPositionX() : visibleSize.width / 2;
-    const float barHeight = bar ? bar->getContentSize().height : 0.f;
+    const float barHeight = SmallLayer::heightOf(bar);
 
     eng::Sprite* heading = eng::Sprite::create("img/title_story.png");
     const eng::Size headingSize = heading->getContentSize();
@@ -364,7 +361,7 @@ void AlbumLayer::showCharaStoryWindow(int boy) {
         eng::MenuItemLabel* item =
             storyItem(DataManager::getItemPresentTitle(k), record.getItemNum >= k + 1,
                       [this, popup, file, boy](eng::MenuItem*) {
-                          audioManager.playSound(kOpenSound);
+                          audioManager.playSound(AudioManager::kOpenSound);
                           playStory(popup, file, boy, kGiftBgm);
                       });
         if (!item)

@@ -20,7 +20,6 @@ constexpr int kDefaultPush = 1;
 constexpr int kDefaultGender = 0;
 constexpr const char* kDefaultFormName = "OOOOO";
 
-constexpr const char* kButtonSound = "se/01button_opan.mp3";
 constexpr float kVoiceHoldSeconds = 3.0f;
 constexpr int kVoiceBoys = 3;
 constexpr int kVoiceClips = 20;
@@ -156,7 +155,7 @@ int AudioManager::getBgm() {
 void AudioManager::setBgm(int level) {
     storeInt(kBgmKey, level);
     audio.setMusicVolume(levelVolume(getBgm()));
-    playSound(kButtonSound);
+    playSound(AudioManager::kOpenSound);
 }
 
 int AudioManager::getSe() {
@@ -174,7 +173,7 @@ int AudioManager::getVoice() {
 
 void AudioManager::setVoice(int level) {
     storeInt(kVoiceKey, level);
-    playSound(kButtonSound);
+    playSound(AudioManager::kOpenSound);
 }
 
 int AudioManager::getPush() {
@@ -183,7 +182,7 @@ int AudioManager::getPush() {
 
 void AudioManager::setPush(int on) {
     storeInt(kPushKey, on);
-    playSound(kButtonSound);
+    playSound(AudioManager::kOpenSound);
 }
 
 int AudioManager::getGender() {

@@ -20,6 +20,11 @@ public:
     // so that the next getInstance starts afresh (tests start each case so).
     static AudioManager* getInstance();
     static void destroyInstance();
+
+    // The button sounds every screen plays: opening, closing and confirming.
+    static constexpr const char* kOpenSound = "se/01button_opan.mp3";
+    static constexpr const char* kCloseSound = "se/02button_close.mp3";
+    static constexpr const char* kEnterSound = "se/03button_enter.mp3";
     virtual ~AudioManager() = default;
 
     // --- Preloading (the loading scene) ---------------------------------------------------------

@@ -37,11 +37,6 @@ eng::ValueMap readProfile(int boy) {
     return profiles[boy].asValueMap();
 }
 
-std::string textOf(const eng::ValueMap& map, const char* key) {
-    auto it = map.find(key);
-    return it == map.end() ? std::string() : it->second.asString();
-}
-
 eng::Label* addLine(eng::Node* card, const std::string& text, const eng::Color3B& color,
                     const eng::Vec2& anchor, const eng::Vec2& at) {
     eng::Label* label = GameLabel::create(text, kLineSize, color, anchor);
@@ -116,7 +111,7 @@ CharaProfile::Nodes CharaProfile::build(eng::Node* parent, int boy, int costume,
         const std::string caption = line.caption ? line.caption : pastimeCaption;
         eng::Label* label = addLine(nodes.card, caption, DataManager::getVandrelColor(boy),
                                     eng::Vec2(1.f, 1.f), eng::Vec2(captionX, captionY));
-        addLine(nodes.card, textOf(profile, line.key), COLOR_TEXT, eng::Vec2(0.f, 1.f),
+        addLine(nodes.card, Config::textOf(profile, line.key), COLOR_TEXT, eng::Vec2(0.f, 1.f),
                 eng::Vec2(captionX + 5, captionY));
         captionY -= (label ? label->getContentSize().height : 0) + 20;
     }

@@ -77,6 +77,11 @@ bool readInt(const eng::ValueMap& map, const std::string& key, int& field,
     return true;
 }
 
+std::string textOf(const eng::ValueMap& map, const std::string& key) {
+    auto it = map.find(key);
+    return it == map.end() ? std::string() : it->second.asString();
+}
+
 std::vector<ScenarioData> readScenarioPages(const std::string& path, int defaultChara) {
     eng::ValueVector elements = eng::FileUtils::getInstance().getValueVectorFromFile(path);
     std::vector<ScenarioData> pages;

@@ -65,6 +65,9 @@ std::vector<ScenarioData> readScenarioPages(const std::string& path, int default
 // that holds nothing, changes nothing and answers false quietly.
 bool readInt(const eng::ValueMap& map, const std::string& key, int& field, const std::string& file);
 
+// The text of `map[key]` as the game's files hold it; "" when the key is absent.
+std::string textOf(const eng::ValueMap& map, const std::string& key);
+
 // --- Enums ---------------------------------------------------------------------------------------
 
 // The three usable items; at most 9 of each are owned. The enums hold any int, so a stray value
@@ -102,6 +105,9 @@ constexpr int kTagTalkLabel = 69;       // the typed label inside "waku"
 constexpr int kTagScenarioLayer = 73;   // a scenario player inside the layer that hosts it
 constexpr int kTagTalkTapAction = 94;   // action tag of the delay-then-step a tap starts
 constexpr int kTagFadeWhite = 96;       // the white flash on the running scene's root layer
+
+// The grey every change of scene fades through.
+constexpr eng::Color3B kFadeColor{200, 200, 200};
 
 }  // namespace Config
 

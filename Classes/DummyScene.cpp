@@ -1,5 +1,6 @@
 #include "DummyScene.h"
 
+#include "Config.h"
 #include "ScenarioLayer.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -21,7 +22,7 @@ bool DummyScene::init() {
         [this](float) {
             runAction(eng::CallFunc::create([] {
                 eng::Director::getInstance()->replaceSceneWithFade(
-                    1.f, ScenarioLayer::createScene(false), eng::Color3B(200, 200, 200));
+                    1.f, ScenarioLayer::createScene(false), Config::kFadeColor);
             }));
         },
         0.1f, kTimerKey);

@@ -40,8 +40,6 @@ namespace {
 
 using GameLabel::kFont;
 constexpr const char* kMainBgm = "bgm/04main.mp3";
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr const char* kAdok = "ADOK";
 constexpr const char* kShareSheet = "img/share.plist";
 constexpr const char* kShareTexture = "img/share.png";
@@ -360,10 +358,11 @@ void GameScene::showBg() {
         addChild(room, kTagRoomBg, kTagRoomBg);
     }
 
-    eng::MenuItemSprite* setting = SmallLayer::createButton(
-        "img/b_setting.png", kOpenSound, [this](eng::MenuItem*) { showSettingWindow(); });
-    eng::MenuItemSprite* share =
-        SmallLayer::createButton("img/b_share.png", kOpenSound, [this](eng::MenuItem*) {
+    eng::MenuItemSprite* setting =
+        SmallLayer::createButton("img/b_setting.png", AudioManager::kOpenSound,
+                                 [this](eng::MenuItem*) { showSettingWindow(); });
+    eng::MenuItemSprite* share = SmallLayer::createButton(
+        "img/b_share.png", AudioManager::kOpenSound, [this](eng::MenuItem*) {
             if (dataManager->getTutorialState() > kTutorialDone)
                 saveScreenShot();
         });
@@ -459,16 +458,16 @@ void GameScene::showFooter() {
     footer->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y);
     addChild(footer, kTagFooter, kTagFooter);
 
-    eng::MenuItemSprite* album =
-        SmallLayer::createButton("img/b_menu.png", kOpenSound, [this](eng::MenuItem*) {
+    eng::MenuItemSprite* album = SmallLayer::createButton(
+        "img/b_menu.png", AudioManager::kOpenSound, [this](eng::MenuItem*) {
             dataManager->charaDataUpdate(charaData);
             showAlbumWindow();
         });
     eng::MenuItemSprite* shop = SmallLayer::createButton(
-        "img/b_shop.png", kOpenSound, [this](eng::MenuItem*) { showShopWindow(); });
+        "img/b_shop.png", AudioManager::kOpenSound, [this](eng::MenuItem*) { showShopWindow(); });
     eng::MenuItemSprite* lesson =
         SmallLayer::createButton(lessons >= 1 ? "img/b_lesson.png" : "img/b_lesson_limit.png",
-                                 kOpenSound, [this](eng::MenuItem*) {
+                                 AudioManager::kOpenSound, [this](eng::MenuItem*) {
                                      if (dataManager->getTutorialState() <= kTutorialDone)
                                          showTutorial();
                                      else
@@ -674,7 +673,7 @@ void GameScene::showScreenShotWindow() {
     }
     if (dataManager->isSnsItem()) {
         eng::MenuItemSprite* receive = SmallLayer::createButton(
-            "img/b_receive.png", kOpenSound, [this, popup](eng::MenuItem* sender) {
+            "img/b_receive.png", AudioManager::kOpenSound, [this, popup](eng::MenuItem* sender) {
                 if (!dataManager->isSnsItem())
                     return;
                 // The wait starts again only when "ADOK" comes back: one request per window.
@@ -687,8 +686,8 @@ void GameScene::showScreenShotWindow() {
             SmallLayer::addButtonMenu(frame, {receive});
         }
     }
-    eng::MenuItemSprite* close =
-        SmallLayer::createButton("img/b_close.png", kCloseSound, [this, popup](eng::MenuItem*) {
+    eng::MenuItemSprite* close = SmallLayer::createButton(
+        "img/b_close.png", AudioManager::kCloseSound, [this, popup](eng::MenuItem*) {
             closeScreenShotWindow(popup);
             eng::TextureCache::getInstance().removeTextureForKey(kShareTexture);
             eng::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(kShareSheet);

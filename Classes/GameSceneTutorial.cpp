@@ -9,6 +9,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "GameScene.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
@@ -26,11 +27,9 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kSheet = "img/tutorial.plist";
 constexpr const char* kSheetTexture = "img/tutorial.png";
 constexpr const char* kHandFrame = "hand_tuto.png";
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
 constexpr const char* kMoodIcon = "condition";
 constexpr int kLastStep = 34;
 constexpr uint8_t kDim = 127;
@@ -415,16 +414,15 @@ void GameScene::showTutorialReward() {
         shine->setPosition(picture->getPositionX(), picture->getPositionY() - 15);
         frame->addChild(shine);
     }
-    eng::Label* text = eng::Label::createWithTTF("通过教程了！\n获得了道具。", kFont, 30);
+    eng::Label* text = GameLabel::create("通过教程了！\n获得了道具。", 30, COLOR_TEXT);
     if (!text)
         return;
-    text->setColor(COLOR_TEXT);
     const eng::Size t = text->getContentSize();
     text->setPosition(picture->getPositionX(),
                       picture->getPositionY() - p.height / 2 - t.height / 2 - 25);
     frame->addChild(text);
     eng::MenuItemSprite* receive = SmallLayer::createButton(
-        "img/b_receive.png", kOpenSound, [this](eng::MenuItem*) { showTutorial(); });
+        "img/b_receive.png", AudioManager::kOpenSound, [this](eng::MenuItem*) { showTutorial(); });
     if (!receive)
         return;
     receive->setAnchorPoint(eng::Vec2(0.5f, 1.f));

@@ -1,5 +1,6 @@
 #include "LessonLayer.h"
 
+#include "AudioManager.h"
 #include "GameLabel.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
@@ -20,9 +21,6 @@ namespace {
 using eng::format;
 
 using GameLabel::kFont;
-constexpr const char* kSoundOpen = "se/01button_opan.mp3";
-constexpr const char* kSoundClose = "se/02button_close.mp3";
-constexpr const char* kSoundEnter = "se/03button_enter.mp3";
 constexpr int kTutorialLast = 34;        // states up to this one belong to the tutorial
 constexpr const char* kRecord = "记录";  // the speaker of the run's own pages
 constexpr const char* kOutingSpeaker = "speaker";
@@ -470,7 +468,7 @@ eng::Rect LessonLayer::selectAction(const eng::Vec2& point) {
             continue;
         if (button->getPositionY() != kButtonRaise) {
             arrow->stopAllActions();
-            audioManager->playSound(kSoundOpen);
+            audioManager->playSound(AudioManager::kOpenSound);
             for (int j = 0; j < 4; ++j) {
                 row[j]->setPositionY(j == i ? kButtonRaise : 0);
                 row[j]->setTexture(j == i ? kButtonPictures[j].selected
@@ -532,7 +530,7 @@ void LessonLayer::onReturn() {
     // The screen is on its way out: neither the row nor the button may act again.
     returnMenu->setEnabled(false);
     rowListener->setEnabled(false);
-    audioManager->playSound(kSoundClose);
+    audioManager->playSound(AudioManager::kCloseSound);
     audioManager->playBgm("bgm/04main.mp3");
     dataManager->setLessonFlg(false);
     runAction(eng::Sequence::create(
@@ -550,7 +548,7 @@ void LessonLayer::strReplaceLesson(std::string& text, const std::string& from,
 // --- The lesson run ------------------------------------------------------------------------------
 
 void LessonLayer::actionStart() {
-    audioManager->playSound(kSoundEnter);
+    audioManager->playSound(AudioManager::kEnterSound);
     // Spend first: without a point the status screen stays as it is and keeps working.
     if (!dataManager->useLessonNum()) {
         ENG_LOG_INFO("lesson: no stamina point left, the lesson does not start");
@@ -1061,7 +1059,7 @@ void LessonLayer::showOutingEntry() {
 }
 
 void LessonLayer::onOutingAnswer() {
-    audioManager->playSound(kSoundOpen);
+    audioManager->playSound(AudioManager::kOpenSound);
     // Looked up now, not held: the talk layer of the question may be gone by the time a late
     // press arrives, and a choice counts once.
     eng::Node* talk = baseLayer->getChildByTag(Config::kTagTalkLayer);

@@ -3,6 +3,7 @@
 #include "AudioManager.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "GameScene.h"
 #include "LayerScene.h"
 #include "TitleScene.h"
@@ -79,9 +80,7 @@ bool LoadingScene::init() {
                 background->addChild(gauge, kTagGauge, kTagGauge);
             }
             if (eng::Label* caption =
-                    eng::Label::createWithTTF("Loading...", "fonts/lanobePOP.otf", 30)) {
-                caption->setColor(COLOR_TEXT);
-                caption->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+                    GameLabel::create("Loading...", 30, COLOR_TEXT, eng::anchor::MiddleTop)) {
                 caption->setPosition(at.x, at.y - h / 2 - 30);
                 background->addChild(caption, kTagCaption, kTagCaption);
             }

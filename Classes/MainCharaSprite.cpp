@@ -6,6 +6,7 @@
 #include "AudioManager.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "engine/Action.h"
 #include "engine/Animation.h"
 #include "engine/FileUtils.h"
@@ -17,7 +18,6 @@ namespace {
 
 using eng::format;
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr float kFaceFrameDelay = 0.18f;
 // Only the first entries of a talk file are ever drawn.
 constexpr size_t kTalkDraws = 10;
@@ -53,11 +53,9 @@ MainCharaSprite* MainCharaSprite::create(int condition) {
     balloon->setVisible(false);
     sprite->addChild(balloon, kZTalkBalloon, kTagTalkBalloon);
 
-    eng::Label* label = eng::Label::createWithTTF("", kFont, 26);
+    eng::Label* label = GameLabel::create("", 26, COLOR_TEXT);
     if (!label)
         return sprite;
-    label->setColor(COLOR_TEXT);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     const eng::Size& b = balloon->getContentSize();
     label->setPosition(b.width / 2, b.height / 2 + 6);
     label->setName("fLabel");
@@ -111,9 +109,7 @@ void MainCharaSprite::showTalk() {
     size_t draws = std::min(talkList.size(), kTalkDraws);
     if (draws > 0) {
         const eng::Value& entry = talkList[static_cast<size_t>(eng::Random::randC()) % draws];
-        auto it = entry.asValueMap().find("words");
-        if (it != entry.asValueMap().end())
-            words = it->second.asString();
+        words = Config::textOf(entry.asValueMap(), "words");
     }
     if (!words.empty())
         strReplaceTxt(words, "%s", AudioManager::getInstance()->getNickname());

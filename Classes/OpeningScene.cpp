@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kStoryOpening = 0;
-const eng::Color3B kFadeColor(200, 200, 200);
 
 }  // namespace
 
@@ -47,6 +46,6 @@ void OpeningScene::load() {
     audioManager.playBgm("bgm/04main.mp3");
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(3.0f, SelectScene::createScene(),
-                                                           kFadeColor);
+                                                           Config::kFadeColor);
     }));
 }

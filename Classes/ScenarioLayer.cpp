@@ -8,6 +8,7 @@
 #include "AudioManager.h"
 #include "DataManager.h"
 #include "DummyScene.h"
+#include "GameLabel.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
 #include "OpeningScene.h"
@@ -27,10 +28,8 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr const char* kHomeBgm = "bgm/04main.mp3";
 constexpr const char* kStoryBgm = "bgm/01story.mp3";
-constexpr const char* kButtonSound = "se/01button_opan.mp3";
 constexpr const char* kConfetti = "effect/particle_texture_kami.plist";
 constexpr const char* kBoyName = "mainChara";
 constexpr const char* kPictureName = "charaSprite";
@@ -44,7 +43,6 @@ constexpr int kLastLevel = 5;
 constexpr int kStoryLast = 7;  // the last story of boy b is story b + 7
 constexpr int kStoryEnding = 10;
 const eng::Color3B kDimmed(200, 200, 200);
-const eng::Color3B kFadeGrey(200, 200, 200);
 
 // The boy of a page: 1 to 3 are boys 0 to 2; any other number is no boy.
 int pageBoy(int charaNumber) {
@@ -297,7 +295,7 @@ void ScenarioLayer::onTapEnded() {
 
 void ScenarioLayer::showSkipBtn() {
     contentLayer->removeChildByTag(kTagSkipMenu);
-    eng::MenuItemSprite* skip = SmallLayer::createButton("img/b_skip.png", kButtonSound,
+    eng::MenuItemSprite* skip = SmallLayer::createButton("img/b_skip.png", AudioManager::kOpenSound,
                                                          [this](eng::MenuItem*) { onSkip(); });
     if (!skip)
         return;
@@ -430,7 +428,7 @@ void ScenarioLayer::endScenario() {
     if (continueToAction) {
         runAction(eng::CallFunc::create([] {
             eng::Director::getInstance()->replaceSceneWithFade(1.0f, ActionLayer::createScene(),
-                                                               eng::Color3B(200, 200, 200));
+                                                               Config::kFadeColor);
         }));
         return;
     }
@@ -641,13 +639,11 @@ void ScenarioLayer::friendlyAction() {
                  eng::ProgressFromTo::create(0.3f, from, to)}));
         }
 
-        if (eng::Label* caption = eng::Label::createWithTTF("親密度", kFont, 23)) {
-            caption->setColor(COLOR_FRIENDLY);
+        if (eng::Label* caption = GameLabel::create("親密度", 23, COLOR_FRIENDLY)) {
             caption->setPosition(f.x - 50, f.y + 24);
             header->addChild(caption);
             if (eng::Label* level =
-                    eng::Label::createWithTTF(eng::format("Lv.%d", friendly), kFont, 23)) {
-                level->setColor(COLOR_TEXT);
+                    GameLabel::create(eng::format("Lv.%d", friendly), 23, COLOR_TEXT)) {
                 level->setName("fLabel");
                 level->setPosition(caption->getPositionX() + caption->getContentSize().width,
                                    caption->getPositionY());

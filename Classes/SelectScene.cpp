@@ -22,13 +22,9 @@
 
 namespace {
 
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
-constexpr const char* kEnterSound = "se/03button_enter.mp3";
 constexpr int kBoys = 3;
 constexpr const char* kSheet = "img/tutorial.plist";
 constexpr const char* kSheetTexture = "img/tutorial.png";
-const eng::Color3B kFadeColor(200, 200, 200);
 
 constexpr const char* kVoices[kBoys] = {"voice/boy0_05.mp3", "voice/boy1_12.mp3",
                                         "voice/boy2_08.mp3"};
@@ -43,19 +39,6 @@ eng::Sprite* addTitleBar(eng::Node* parent, const eng::Vec2& top, const std::str
     bar->addChild(label);
     parent->addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
     return bar;
-}
-
-eng::MenuItemSprite* frameButton(const std::string& frame, const std::string& sound,
-                                 SmallLayer::ButtonAction action) {
-    eng::Sprite* pressed = eng::Sprite::createWithSpriteFrameName(frame);
-    pressed->setColor(eng::Color3B::GRAY);
-    pressed->setScale(0.95f);
-    return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame), pressed,
-                                       [sound, action](eng::MenuItem* sender) {
-                                           if (!sound.empty())
-                                               AudioManager::getInstance()->playSound(sound);
-                                           action(sender);
-                                       });
 }
 
 }  // namespace
@@ -131,19 +114,17 @@ void SelectScene::showCharaDetail(int boy) {
     eng::Sprite* card = profile.card;
     const eng::Size cardSize = card->getContentSize();
 
-    eng::MenuItemSprite* grow =
-        frameButton("b_grow.png", "", [this, boy](eng::MenuItem*) { showCharaWindow(boy); });
+    eng::MenuItemSprite* grow = SmallLayer::createFrameButton(
+        "b_grow.png", "", [this, boy](eng::MenuItem*) { showCharaWindow(boy); });
     grow->setAnchorPoint(eng::Vec2(0.5f, 1.f));
     grow->setPosition(card->getPositionX(), card->getPositionY() - cardSize.height / 2 - 5);
-    eng::MenuItemSprite* another =
-        frameButton("b_another.png", kCloseSound,
-                    [this](eng::MenuItem*) { removeChildByTag(kTagCharaDetail); });
+    eng::MenuItemSprite* another = SmallLayer::createFrameButton(
+        "b_another.png", AudioManager::kCloseSound,
+        [this](eng::MenuItem*) { removeChildByTag(kTagCharaDetail); });
     another->setAnchorPoint(eng::Vec2(0.5f, 1.f));
     another->setPosition(grow->getPositionX(),
                          grow->getPositionY() - grow->getContentSize().height - 5);
-    eng::Menu* buttons = eng::Menu::create({grow, another});
-    buttons->setPosition(0, 0);
-    content->addChild(buttons);
+    SmallLayer::addButtonMenu(content, {grow, another});
 
     eng::Label* note = GameLabel::create("※亲密度提升后\n就能培养其他的弟弟了", 20, COLOR_RED,
                                          eng::Vec2(0.f, 1.f));
@@ -158,7 +139,7 @@ void SelectScene::showCharaDetail(int boy) {
 void SelectScene::showCharaWindow(int boy) {
     if (boy < 0 || boy >= kBoys || getChildByTag(Config::kTagSmallLayerSub))
         return;
-    audioManager.playSound(kOpenSound);
+    audioManager.playSound(AudioManager::kOpenSound);
     const Config::CharaData record = dataManager.getCharaData(boy);
 
     SmallLayer* popup = SmallLayer::create();
@@ -182,8 +163,8 @@ void SelectScene::showCharaWindow(int boy) {
                           picture->getPositionY() - picture->getContentSize().height - 20);
     popup->addChild(question);
 
-    eng::MenuItemSprite* yes =
-        SmallLayer::createButton("img/b_yes.png", kEnterSound, [this, boy](eng::MenuItem* sender) {
+    eng::MenuItemSprite* yes = SmallLayer::createButton(
+        "img/b_yes.png", AudioManager::kEnterSound, [this, boy](eng::MenuItem* sender) {
             // A second yes during the fade would save again and start a second fade.
             static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
             choose(boy);
@@ -193,13 +174,11 @@ void SelectScene::showCharaWindow(int boy) {
                                                        question->getContentSize().height -
                                                        yes->getContentSize().height - 20);
     eng::MenuItemSprite* no = SmallLayer::createButton(
-        "img/b_no.png", kCloseSound,
+        "img/b_no.png", AudioManager::kCloseSound,
         [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayerSub); });
     no->setAnchorPoint(eng::Vec2(1.f, 0.f));
     no->setPosition(frame->getPositionX() - 10, yes->getPositionY());
-    eng::Menu* buttons = eng::Menu::create({yes, no});
-    buttons->setPosition(0, 0);
-    popup->addChild(buttons);
+    SmallLayer::addButtonMenu(popup, {yes, no});
 }
 
 void SelectScene::choose(int boy) {
@@ -209,6 +188,6 @@ void SelectScene::choose(int boy) {
     audioManager.playBgm("bgm/04main.mp3");
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, GameScene::createScene(),
-                                                           kFadeColor);
+                                                           Config::kFadeColor);
     }));
 }

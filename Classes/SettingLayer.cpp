@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 
 #include "AudioManager.h"
 #include "Quibmanager.h"
@@ -19,8 +18,6 @@ namespace {
 
 constexpr const char* kSheet = "img/setting.plist";
 constexpr const char* kSheetTexture = "img/setting.png";
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
 constexpr const char* kPictureName = "picture";
 constexpr float kFrameSize = 560;
 constexpr float kPopSeconds = 0.2f;
@@ -30,30 +27,6 @@ constexpr int kMaxLevel = 3;
 // A level read from a damaged settings file names no frame: show the nearest one.
 std::string levelFrame(const char* pattern, int level) {
     return eng::format(pattern, std::clamp(level, 0, kMaxLevel));
-}
-
-eng::Sprite* pressedImage(eng::Sprite* image) {
-    if (image) {
-        image->setColor(eng::Color3B::GRAY);
-        image->setScale(0.95f);
-    }
-    return image;
-}
-
-eng::MenuItemSprite* frameButton(const std::string& frame) {
-    return eng::MenuItemSprite::create(eng::Sprite::createWithSpriteFrameName(frame),
-                                       pressedImage(eng::Sprite::createWithSpriteFrameName(frame)));
-}
-
-eng::MenuItemSprite* closeButton() {
-    return eng::MenuItemSprite::create(eng::Sprite::create("img/b_close.png"),
-                                       pressedImage(eng::Sprite::create("img/b_close.png")));
-}
-
-void addMenu(eng::Node* parent, std::initializer_list<eng::MenuItem*> items) {
-    eng::Menu* menu = eng::Menu::create(items);
-    menu->setPosition(0, 0);
-    parent->addChild(menu);
 }
 
 // Grows the window to full size, then dims the screen under it.
@@ -84,22 +57,22 @@ int nextLevel(int level) {
 }
 
 void changeLevel(AudioManager* audio, const LevelButton& kind, eng::MenuItem* sender) {
-    audio->playSound(kOpenSound);
+    audio->playSound(AudioManager::kOpenSound);
     const int level = nextLevel((audio->*kind.get)());
     (audio->*kind.set)(level);
     if (kind.soundsAtNewLevel && level != 0)
-        audio->playSound(kOpenSound);
+        audio->playSound(AudioManager::kOpenSound);
     const std::string frame = kind.path((audio->*kind.get)());
     auto* button = static_cast<eng::MenuItemSprite*>(sender);
     button->setNormalImage(eng::Sprite::createWithSpriteFrameName(frame));
-    button->setSelectedImage(pressedImage(eng::Sprite::createWithSpriteFrameName(frame)));
+    button->setSelectedImage(
+        SmallLayer::pressedLook(eng::Sprite::createWithSpriteFrameName(frame)));
 }
 
 eng::MenuItemSprite* createLevelButton(AudioManager* audio, const LevelButton& kind) {
-    eng::MenuItemSprite* button = frameButton(kind.path((audio->*kind.get)()));
-    button->setCallback(
+    return SmallLayer::createFrameButton(
+        kind.path((audio->*kind.get)()), "",
         [audio, &kind](eng::MenuItem* sender) { changeLevel(audio, kind, sender); });
-    return button;
 }
 
 }  // namespace
@@ -158,20 +131,20 @@ bool SettingLayer::init() {
         se->getPositionY());
 
     if (Quibmanager::getInstance()->reviewBtnFlg) {
-        eng::MenuItemSprite* picture = frameButton("b_review.png");
+        eng::MenuItemSprite* picture = SmallLayer::createFrameButton(
+            "b_review.png", "", [this, background](eng::MenuItem*) { showPicture(background); });
         picture->setPosition(bgm->getPositionX(), se->getPositionY() - seSize.height / 2 - 20 -
                                                       picture->getContentSize().height / 2);
-        picture->setCallback([this, background](eng::MenuItem*) { showPicture(background); });
-        addMenu(frame, {picture});
+        SmallLayer::addButtonMenu(frame, {picture});
     }
-    addMenu(frame, {se, bgm, voice});
+    SmallLayer::addButtonMenu(frame, {se, bgm, voice});
 
-    eng::MenuItemSprite* windowClose = closeButton();
+    eng::MenuItemSprite* windowClose = SmallLayer::createButton(
+        "img/b_close.png", "", [this, background](eng::MenuItem*) { close(background); });
     windowClose->setPosition(
         frame->getPositionX() + kFrameSize / 2 - windowClose->getContentSize().width / 2,
         frame->getPositionY() + kFrameSize / 2);
-    windowClose->setCallback([this, background](eng::MenuItem*) { close(background); });
-    addMenu(background, {windowClose});
+    SmallLayer::addButtonMenu(background, {windowClose});
 
     popIn(background);
     return true;
@@ -181,7 +154,7 @@ void SettingLayer::showPicture(SmallLayer* background) {
     // Shown once: further taps would pile up pictures and close buttons.
     if (background->getChildByName(kPictureName))
         return;
-    audioManager->playSound(kOpenSound);
+    audioManager->playSound(AudioManager::kOpenSound);
     eng::Director* director = eng::Director::getInstance();
     const eng::Size visibleSize = director->getVisibleSize();
     const eng::Vec2 origin = director->getVisibleOrigin();
@@ -192,17 +165,17 @@ void SettingLayer::showPicture(SmallLayer* background) {
     picture->setPosition(origin.x + visibleSize.width / 2, origin.y + visibleSize.height / 2);
     background->addChild(picture);
 
-    eng::MenuItemSprite* pictureClose = closeButton();
+    eng::MenuItemSprite* pictureClose = SmallLayer::createButton(
+        "img/b_close.png", "", [this, background](eng::MenuItem*) { close(background); });
     pictureClose->setPosition(origin.x + visibleSize.width - 50,
                               origin.y + visibleSize.height - 100);
-    pictureClose->setCallback([this, background](eng::MenuItem*) { close(background); });
-    addMenu(background, {pictureClose});
+    SmallLayer::addButtonMenu(background, {pictureClose});
 
     popIn(background);
 }
 
 void SettingLayer::close(SmallLayer* background) {
-    audioManager->playSound(kCloseSound);
+    audioManager->playSound(AudioManager::kCloseSound);
     // The layer goes with its window, so no empty settings layer stays on the home scene.
     background->runAction(eng::Sequence::create(
         {eng::CallFunc::create([background] { background->setOpacity(0); }),

@@ -28,9 +28,6 @@ using eng::format;
 using GameLabel::kFont;
 constexpr const char* kToyList = "plist/toy.plist";
 constexpr const char* kItemList = "plist/item.plist";
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
-constexpr const char* kEnterSound = "se/03button_enter.mp3";
 constexpr const char* kFailureSound = "se/10failure.mp3";
 constexpr const char* kInUse = "使用中";
 constexpr int kTutorialDone = 34;  // tutorial states above this mean the tutorial is finished
@@ -55,17 +52,6 @@ eng::MenuItemSprite* disabledButton(const std::string& picture) {
     if (button)
         button->setEnabled(false);
     return button;
-}
-
-eng::Menu* menuOf(eng::Node* parent, std::initializer_list<eng::MenuItem*> buttons) {
-    eng::Menu* menu = eng::Menu::create();
-    for (eng::MenuItem* button : buttons) {
-        if (button)
-            menu->addChild(button);
-    }
-    menu->setPosition(0, 0);
-    parent->addChild(menu);
-    return menu;
 }
 
 // An invisible button of "img/dummy.png" covering `picture`, letting drags through to the page.
@@ -97,7 +83,7 @@ void addCloseButton(eng::Node* popup, const eng::Node* frame, SmallLayer::Button
     const eng::Size f = frame->getContentSize();
     close->setPosition(frame->getPositionX() + f.width / 2 - close->getContentSize().width / 2,
                        frame->getPositionY() + f.height / 2);
-    menuOf(popup, {close});
+    SmallLayer::addButtonMenu(popup, {close});
 }
 
 }  // namespace
@@ -121,19 +107,15 @@ ShopLayer::Toy ShopLayer::readToy(int toy) {
 
 ShopLayer::Toy ShopLayer::toyFrom(const eng::ValueMap& entry) {
     Toy out;
-    if (auto it = entry.find("name"); it != entry.end())
-        out.name = it->second.asString();
-    if (auto it = entry.find("descript"); it != entry.end())
-        out.descript = it->second.asString();
+    out.name = Config::textOf(entry, "name");
+    out.descript = Config::textOf(entry, "descript");
     if (auto it = entry.find("price"); it != entry.end())
         out.price = std::max(0, it->second.asInt());
     return out;
 }
 
 std::string ShopLayer::itemName(int item) const {
-    const eng::ValueMap entry = entryOf(itemList, item);
-    auto it = entry.find("name");
-    return it == entry.end() ? std::string() : it->second.asString();
+    return Config::textOf(entryOf(itemList, item), "name");
 }
 
 // --- Creation ------------------------------------------------------------------------------------
@@ -177,7 +159,7 @@ bool ShopLayer::init() {
         SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
             if (tutorialRuns())
                 return;
-            audioManager->playSound(kCloseSound);
+            audioManager->playSound(AudioManager::kCloseSound);
             runAction(eng::Sequence::create(
                 {eng::MoveTo::create(kSlideSeconds,
                                      eng::Vec2(getPositionX(), -getContentSize().height)),
@@ -186,7 +168,7 @@ bool ShopLayer::init() {
     if (back) {
         back->setPosition(b.width - back->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
                           b.height / 2);
-        menuOf(bar, {back});
+        SmallLayer::addButtonMenu(bar, {back});
     }
     if (eng::Label* title = GameLabel::create(dataManager->getCharaData().name + "的玩具", 38,
                                               eng::Color3B::WHITE)) {
@@ -241,7 +223,7 @@ void ShopLayer::pictureTouch(eng::Widget::TouchEventType type, const std::functi
     } else if (type == eng::Widget::TouchEventType::Ended) {
         const float moved = touchStartY - scrollView->getInnerContainerPosition().y;
         if (moved > -kTapSlack && moved < kTapSlack) {
-            audioManager->playSound(kOpenSound);
+            audioManager->playSound(AudioManager::kOpenSound);
             onTap();
         }
     }
@@ -297,11 +279,7 @@ void ShopLayer::showItemRows(const eng::Node* heading) {
 
 void ShopLayer::showItemWindow(Config::GameItem item) {
     const eng::ValueMap entry = entryOf(itemList, item);
-    const auto text = [&entry](const char* key) {
-        auto it = entry.find(key);
-        return it == entry.end() ? std::string() : it->second.asString();
-    };
-    const std::string name = text("name");
+    const std::string name = Config::textOf(entry, "name");
 
     eng::LayerColor* popup = addPopup(Config::kTagSmallLayer);
     eng::Scale9Sprite* frame = SmallLayer::createFrame(kItemWindowHeight);
@@ -320,8 +298,9 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     frame->addChild(picture);
     const float pictureBottom = picture->getPositionY() - ph / 2;
 
-    eng::Label* descript = eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), text("descript"),
-                                                     eng::TextHAlignment::Left, 500);
+    eng::Label* descript =
+        eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), Config::textOf(entry, "descript"),
+                                  eng::TextHAlignment::Left, 500);
     if (!descript)
         return;
     descript->setColor(COLOR_TEXT);
@@ -341,7 +320,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     const auto close = [this, popup](eng::MenuItem*) {
         if (tutorialRuns())
             return;
-        audioManager->playSound(kCloseSound);
+        audioManager->playSound(AudioManager::kCloseSound);
         popup->runAction(eng::RemoveSelf::create());
     };
     const float below = descript->getPositionY() - d.height;
@@ -355,7 +334,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         frame->addChild(none);
         eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
         SmallLayer::placeButtonUnder(no, none, 20);
-        menuOf(frame, {no});
+        SmallLayer::addButtonMenu(frame, {no});
         return;
     }
 
@@ -372,7 +351,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         yes = SmallLayer::createButton(
             "img/b_yes.png", "", [this, item, popup](eng::MenuItem* sender) {
                 sender->setEnabled(false);
-                audioManager->playSound(kEnterSound);
+                audioManager->playSound(AudioManager::kEnterSound);
                 dataManager->useItem(item);
                 if (item == Config::kItemToyFever) {
                     audioManager->playBgm("bgm/07item.mp3");
@@ -406,7 +385,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
                      q.y - question->getContentSize().height - yes->getContentSize().height - 20);
     no->setAnchorPoint(kAnchorBottomRight);
     no->setPosition(q.x - 10, yes->getPositionY());
-    menuOf(frame, {yes, no});
+    SmallLayer::addButtonMenu(frame, {yes, no});
 }
 
 void ShopLayer::update(float dt) {
@@ -577,7 +556,7 @@ void ShopLayer::showToyWindow(int toy) {
                                                })}));
                     return;
                 }
-                audioManager->playSound(kOpenSound);
+                audioManager->playSound(AudioManager::kOpenSound);
                 popup->runAction(eng::RemoveSelf::create());
                 showToyConfirmWindow(toy);
             });
@@ -588,13 +567,13 @@ void ShopLayer::showToyWindow(int toy) {
         present->setAnchorPoint(kAnchorMiddleBottom);
         present->setPosition(descript->getPositionX(), descript->getPositionY() - d.height -
                                                            present->getContentSize().height - 20);
-        menuOf(frame, {present});
+        SmallLayer::addButtonMenu(frame, {present});
     }
 
     addCloseButton(popup, frame, [this, popup](eng::MenuItem*) {
         if (tutorialRuns())
             return;
-        audioManager->playSound(kCloseSound);
+        audioManager->playSound(AudioManager::kCloseSound);
         popup->runAction(eng::RemoveSelf::create());
     });
 }
@@ -641,7 +620,7 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     const auto close = [this, popup](eng::MenuItem*) {
         if (tutorialRuns())
             return;
-        audioManager->playSound(kCloseSound);
+        audioManager->playSound(AudioManager::kCloseSound);
         popup->runAction(eng::RemoveSelf::create());
     };
     eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
@@ -662,13 +641,13 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     no->setPosition(m.x - 10, m.y - mh / 2 - no->getContentSize().height - 35);
     yes->setAnchorPoint(kAnchorBottomLeft);
     yes->setPosition(m.x + 10, no->getPositionY());
-    menuOf(frame, {no, yes});
+    SmallLayer::addButtonMenu(frame, {no, yes});
 
     addCloseButton(popup, frame, close);
 }
 
 void ShopLayer::giveToy(int toy, int price) {
-    audioManager->playSound(kEnterSound);
+    audioManager->playSound(AudioManager::kEnterSound);
     dataManager->setCoin(dataManager->getCoin() - price);
     dataManager->setCoinGetFlg(true);
 

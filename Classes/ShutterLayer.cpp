@@ -7,6 +7,7 @@
 #include "DataManager.h"
 #include "GameLabel.h"
 #include "MainCharaLwfNode.h"
+#include "MainCharaSprite.h"
 #include "Quibmanager.h"
 #include "ScenarioLayer.h"
 #include "SmallLayer.h"
@@ -39,12 +40,6 @@ constexpr int kNadeMax = 5;
 constexpr int kNadeStep = 600;
 // Only the first entries of a talk list are ever drawn.
 constexpr size_t kLineDraws = 5;
-const eng::Color3B kFadeColor{200, 200, 200};
-
-std::string entryText(const eng::ValueMap& entry, const char* key) {
-    auto it = entry.find(key);
-    return it == entry.end() ? std::string() : it->second.asString();
-}
 
 }  // namespace
 
@@ -192,7 +187,7 @@ bool ShutterLayer::init(bool home) {
             SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
                 if (lvUpPending)
                     return;
-                audioManager->playSound("se/02button_close.mp3");
+                audioManager->playSound(AudioManager::kCloseSound);
                 removeFromParent();
             });
         if (back) {
@@ -233,7 +228,7 @@ bool ShutterLayer::init(bool home) {
 }
 
 void ShutterLayer::startFever() {
-    audioManager->playSound("se/01button_opan.mp3");
+    audioManager->playSound(AudioManager::kOpenSound);
     audioManager->playBgm("bgm/07item.mp3");
     dataManager->setHandFeverFlg(false);
     contentLayer->removeChildByTag(kTagStartMenu);
@@ -486,7 +481,7 @@ void ShutterLayer::continueHome() {
 
 void ShutterLayer::playLevelUpStory() {
     eng::Director::getInstance()->replaceSceneWithFade(1.0f, ScenarioLayer::createScene(true),
-                                                       kFadeColor);
+                                                       Config::kFadeColor);
 }
 
 // --- Faces ---------------------------------------------------------------------------------------
@@ -604,12 +599,7 @@ std::string ShutterLayer::getFeverTalk(bool start) const {
 
 void ShutterLayer::strReplaceShutter(std::string& text, const std::string& from,
                                      const std::string& to) {
-    if (from.empty())
-        return;
-    for (size_t pos = text.find(from); pos != std::string::npos;
-         pos = text.find(from, pos + to.size())) {
-        text.replace(pos, from.size(), to);
-    }
+    MainCharaSprite::strReplaceTxt(text, from, to);
 }
 
 eng::ValueMap ShutterLayer::drawLine(const eng::ValueVector& list) {
@@ -623,12 +613,12 @@ void ShutterLayer::speakLine(const eng::ValueVector& list) {
     if (list.empty())
         return;
     const eng::ValueMap entry = drawLine(list);
-    std::string words = entryText(entry, "words");
+    std::string words = Config::textOf(entry, "words");
     if (!words.empty())
         strReplaceShutter(words, "%s", audioManager->getNickname());
     createTalkSprite(charaData.name, words);
 
-    const std::string voice = voiceFile(entryText(entry, "voice"), audioManager->getGender());
+    const std::string voice = voiceFile(Config::textOf(entry, "voice"), audioManager->getGender());
     if (!voice.empty())
         audioManager->playVoice(voice);
 }
@@ -751,7 +741,7 @@ void ShutterLayer::ShowMovieWindow() {
         frame->addChild(text);
         eng::MenuItemSprite* close =
             SmallLayer::createButton("img/b_bad.png", "", [this](eng::MenuItem*) {
-                audioManager->playSound("se/02button_close.mp3");
+                audioManager->playSound(AudioManager::kCloseSound);
                 closeMovieWindow();
             });
         if (close) {
@@ -787,7 +777,7 @@ void ShutterLayer::ShowMovieWindow() {
         movieButton->addTouchEventListener([this](eng::Widget*, eng::Widget::TouchEventType type) {
             if (type != eng::Widget::TouchEventType::Ended)
                 return;
-            audioManager->playSound("se/03button_enter.mp3");
+            audioManager->playSound(AudioManager::kEnterSound);
             Quibmanager* bridge = Quibmanager::getInstance();
             eng::Settings& settings = eng::Settings::getInstance();
             settings.setIntegerForKey("CD", bridge->getNowTime());

@@ -1,10 +1,12 @@
 #include "SmallLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "AudioManager.h"
 #include "Config.h"
 #include "DataManager.h"
+#include "GameLabel.h"
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
 #include "ScenarioLayer.h"
@@ -15,12 +17,7 @@
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr float kBodyTextWidth = 500;
-
-constexpr const char* kOpenSound = "se/01button_opan.mp3";
-constexpr const char* kCloseSound = "se/02button_close.mp3";
-constexpr const char* kEnterSound = "se/03button_enter.mp3";
 
 // The windows: frame height and title.
 struct WindowLook {
@@ -140,11 +137,9 @@ eng::Sprite* SmallLayer::addTitlePlate(eng::Node* parent, const eng::Node* frame
 }
 
 eng::Label* SmallLayer::addTitle(const eng::Node* plate, const std::string& title, int tag) {
-    eng::Label* label = eng::Label::createWithTTF(title, kFont, 40);
+    eng::Label* label = GameLabel::create(title, 40, eng::Color3B::WHITE);
     if (!label || !plate || !plate->getParent())
         return nullptr;
-    label->setColor(eng::Color3B::WHITE);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setPosition(plate->getPosition());
     addTagged(plate->getParent(), label, tag);
     return label;
@@ -152,7 +147,7 @@ eng::Label* SmallLayer::addTitle(const eng::Node* plate, const std::string& titl
 
 eng::Label* SmallLayer::addBodyText(eng::Node* frame, const eng::Node* picture,
                                     const std::string& text) {
-    eng::Label* label = eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), text,
+    eng::Label* label = eng::Label::createWithTTF(eng::TTFConfig(GameLabel::kFont, 30), text,
                                                   eng::TextHAlignment::Center, kBodyTextWidth);
     if (!label || !frame)
         return nullptr;
@@ -169,18 +164,33 @@ eng::Label* SmallLayer::addBodyText(eng::Node* frame, const eng::Node* picture,
 
 eng::MenuItemSprite* SmallLayer::createButton(const std::string& picture, const std::string& sound,
                                               ButtonAction action) {
-    eng::Sprite* pressed = eng::Sprite::create(picture);
-    if (pressed) {
-        pressed->setColor(eng::Color3B::GRAY);
-        pressed->setScale(0.95f);
+    return soundButton(eng::Sprite::create(picture), pressedLook(eng::Sprite::create(picture)),
+                       sound, std::move(action));
+}
+
+eng::MenuItemSprite* SmallLayer::createFrameButton(const std::string& frame,
+                                                   const std::string& sound, ButtonAction action) {
+    return soundButton(eng::Sprite::createWithSpriteFrameName(frame),
+                       pressedLook(eng::Sprite::createWithSpriteFrameName(frame)), sound,
+                       std::move(action));
+}
+
+eng::Sprite* SmallLayer::pressedLook(eng::Sprite* image) {
+    if (image) {
+        image->setColor(eng::Color3B::GRAY);
+        image->setScale(0.95f);
     }
-    return eng::MenuItemSprite::create(eng::Sprite::create(picture), pressed,
-                                       [sound, action](eng::MenuItem* sender) {
-                                           if (!sound.empty())
-                                               AudioManager::getInstance()->playSound(sound);
-                                           if (action)
-                                               action(sender);
-                                       });
+    return image;
+}
+
+eng::MenuItemSprite* SmallLayer::soundButton(eng::Sprite* normal, eng::Sprite* pressed,
+                                             const std::string& sound, ButtonAction action) {
+    return eng::MenuItemSprite::create(normal, pressed, [sound, action](eng::MenuItem* sender) {
+        if (!sound.empty())
+            AudioManager::getInstance()->playSound(sound);
+        if (action)
+            action(sender);
+    });
 }
 
 eng::Menu* SmallLayer::addButtonMenu(eng::Node* frame, const std::vector<eng::MenuItem*>& buttons) {
@@ -194,6 +204,10 @@ eng::Menu* SmallLayer::addButtonMenu(eng::Node* frame, const std::vector<eng::Me
     menu->setPosition(0, 0);
     frame->addChild(menu);
     return menu;
+}
+
+float SmallLayer::heightOf(const eng::Node* node) {
+    return node ? node->getContentSize().height : 0.f;
 }
 
 void SmallLayer::placeButtonPair(eng::Node* decline, eng::Node* accept, const eng::Node* text) {
@@ -267,13 +281,13 @@ void SmallLayer::showMovieWindow() {
     }
     eng::Label* text = addBodyText(frame, picture, "将电视（短视频）看完，\n弟弟的体力就能回满！");
     eng::MenuItemSprite* decline =
-        createButton("img/b_bad.png", kCloseSound, [this](eng::MenuItem*) {
+        createButton("img/b_bad.png", AudioManager::kCloseSound, [this](eng::MenuItem*) {
             DataManager::getInstance()->setReloadFlg(true);
             AudioManager::getInstance()->resumeBgm();  // paused by an accept before
             closeAt(Config::kTagSmallLayer);
         });
     eng::MenuItemSprite* accept =
-        createButton("img/b_good.png", kEnterSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_good.png", AudioManager::kEnterSound, [this](eng::MenuItem* sender) {
             sender->setEnabled(false);
             AudioManager::getInstance()->pauseBgm();
             Quibmanager::getInstance()->QuibManagerCallJni("recoverymovie");
@@ -303,12 +317,12 @@ void SmallLayer::showReviewWindow() {
         frame, picture, "非常感谢您的支持！\n如果可以的话，请对我们这款游戏进行评价吧！");
     // One press hands back; the other button goes dead with it.
     eng::MenuItemSprite* decline =
-        createButton("img/b_bad.png", kCloseSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_bad.png", AudioManager::kCloseSound, [this](eng::MenuItem* sender) {
             static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
             actionEndReplace(getParent());
         });
     eng::MenuItemSprite* accept =
-        createButton("img/b_good.png", kOpenSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_good.png", AudioManager::kOpenSound, [this](eng::MenuItem* sender) {
             static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
             DataManager* data = DataManager::getInstance();
             data->setReviewFlg(1);
@@ -332,7 +346,7 @@ void SmallLayer::showGetItemWindow(Config::GameItem item) {
     eng::Label* text = addBodyText(frame, picture, "登录奖励！\n得到了道具。");
     // Two notices can share tag 64 on the home scene: each closes its own popup.
     eng::MenuItemSprite* receive =
-        createButton("img/b_receive.png", kOpenSound,
+        createButton("img/b_receive.png", AudioManager::kOpenSound,
                      [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
     placeButtonUnder(receive, lowest(text, picture));
     addButtonMenu(frame, {receive});
@@ -360,8 +374,9 @@ void SmallLayer::showGetMovieItemWindow() {
                            reward->text ? std::string(reward->text)
                                         : std::to_string(data->getAdMovieNum()) + "星之币入手。");
     }
-    eng::MenuItemSprite* ok = createButton(
-        "img/b_ok.png", kOpenSound, [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
+    eng::MenuItemSprite* ok =
+        createButton("img/b_ok.png", AudioManager::kOpenSound,
+                     [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
     if (const eng::Node* above = lowest(text, picture)) {
         placeButtonUnder(ok, above, 15);
     } else if (ok) {  // nothing to show: the button alone in the middle
@@ -382,7 +397,7 @@ void SmallLayer::showActionDescWindow() {
         frame->addChild(tips);
     }
     eng::MenuItemSprite* close =
-        createButton("img/b_close.png", kCloseSound,
+        createButton("img/b_close.png", AudioManager::kCloseSound,
                      [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayerSub); });
     if (close)
         close->setPosition(kFrameWidth - close->getContentSize().width / 2, height);
@@ -411,8 +426,8 @@ void SmallLayer::showActionClearWindow() {
     }
     eng::Label* text = addBodyText(
         frame, boy, costumeAdded ? "亲密度等级提升了！\n追加了新的服装。" : "亲密度等级提升了！");
-    eng::MenuItemSprite* ok =
-        createButton("img/b_ok.png", kOpenSound, [this, record](eng::MenuItem* sender) {
+    eng::MenuItemSprite* ok = createButton(
+        "img/b_ok.png", AudioManager::kOpenSound, [this, record](eng::MenuItem* sender) {
             sender->setEnabled(false);  // the next window or the return home starts once
             DataManager* data = DataManager::getInstance();
             if (record.friendly == 5) {
@@ -440,7 +455,7 @@ void SmallLayer::showActionNotClearWindow() {
         return;
     eng::Sprite* picture = addPictureUnderTop(frame, "img/howto_tips02.png", 40);
     eng::MenuItemSprite* ok =
-        createButton("img/b_ok.png", kOpenSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_ok.png", AudioManager::kOpenSound, [this](eng::MenuItem* sender) {
             sender->setEnabled(false);
             actionEndReplace(getParent());
         });
@@ -458,8 +473,8 @@ void SmallLayer::showNewCharaWindow() {
         addPictureUnderTop(frame, eng::format("img/mini_chara%02d_5.png", next + 1), 40);
     const std::string words =
         "「" + data->getCharaData(next).name + "」解放了。\n可以在相册变更角色。";
-    eng::Label* text =
-        eng::Label::createWithTTF(eng::TTFConfig(kFont, 30), words, eng::TextHAlignment::Left);
+    eng::Label* text = eng::Label::createWithTTF(eng::TTFConfig(GameLabel::kFont, 30), words,
+                                                 eng::TextHAlignment::Left);
     if (text) {
         text->setColor(COLOR_TEXT);
         text->setAnchorPoint(eng::Vec2(0.5f, 1.f));
@@ -468,7 +483,7 @@ void SmallLayer::showNewCharaWindow() {
         frame->addChild(text);
     }
     eng::MenuItemSprite* ok =
-        createButton("img/b_ok.png", kCloseSound, [this](eng::MenuItem* sender) {
+        createButton("img/b_ok.png", AudioManager::kCloseSound, [this](eng::MenuItem* sender) {
             sender->setEnabled(false);
             actionEndReplace(getParent());
         });

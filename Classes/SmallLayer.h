@@ -74,14 +74,25 @@ public:
     // when it is empty), then runs `action` with the item.
     static eng::MenuItemSprite* createButton(const std::string& picture, const std::string& sound,
                                              ButtonAction action);
+    // The same button from the sprite frame `frame` of a loaded sheet.
+    static eng::MenuItemSprite* createFrameButton(const std::string& frame,
+                                                  const std::string& sound, ButtonAction action);
+    // Pressed look: `image` (may be null) in grey at 0.95, as a button shows while held.
+    static eng::Sprite* pressedLook(eng::Sprite* image);
     // Buttons: one menu at (0, 0) holding the window's buttons, added to `frame`.
     static eng::Menu* addButtonMenu(eng::Node* frame, const std::vector<eng::MenuItem*>& buttons);
     // Two buttons: decline and accept side by side, 20 apart, centred 20 under `text`.
     static void placeButtonPair(eng::Node* decline, eng::Node* accept, const eng::Node* text);
     // One button: its top centred `gap` under the lowest element `above`.
     static void placeButtonUnder(eng::Node* button, const eng::Node* above, float gap = 10);
+    // Height: that of `node`, 0 for a null node (a picture that can't be loaded takes no room).
+    static float heightOf(const eng::Node* node);
 
 private:
+    // A button of `normal` and `pressed` that plays `sound` (if any), then runs `action`.
+    static eng::MenuItemSprite* soundButton(eng::Sprite* normal, eng::Sprite* pressed,
+                                            const std::string& sound, ButtonAction action);
+
     template <class T, class... Args>
     friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     SmallLayer() = default;

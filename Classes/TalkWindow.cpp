@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "Config.h"
+#include "GameLabel.h"
 #include "LabelRPG.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 
 namespace {
 
-constexpr const char* kFont = "fonts/lanobePOP.otf";
 constexpr float kFontSize = 30;
 constexpr float kFrameY = 250;
 constexpr float kNextMarkInset = 15;
@@ -54,11 +54,9 @@ eng::Sprite* TalkWindow::addStoryWindow(eng::Node* owner, const std::string& spe
 }
 
 eng::Label* TalkWindow::addSpeaker(eng::Node* frame, const std::string& speaker) {
-    eng::Label* label = eng::Label::createWithTTF(speaker, kFont, kFontSize);
+    eng::Label* label = GameLabel::create(speaker, kFontSize, eng::Color3B::WHITE);
     if (!label || !frame)
         return nullptr;
-    label->setColor(eng::Color3B::WHITE);
-    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     label->setPosition(85, frame->getContentSize().height - 30);
     frame->addChild(label);
     return label;
@@ -66,7 +64,7 @@ eng::Label* TalkWindow::addSpeaker(eng::Node* frame, const std::string& speaker)
 
 LabelRPG* TalkWindow::addLabel(eng::Node* frame, const eng::Vec2& origin, const std::string& text,
                                int maxLineWidth) {
-    LabelRPG* label = LabelRPG::createWithTTF(eng::TTFConfig(kFont, kFontSize), text,
+    LabelRPG* label = LabelRPG::createWithTTF(eng::TTFConfig(GameLabel::kFont, kFontSize), text,
                                               eng::TextHAlignment::Left, maxLineWidth);
     if (!label || !frame)
         return nullptr;

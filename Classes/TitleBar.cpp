@@ -1,6 +1,8 @@
 #include "TitleBar.h"
 
+#include "AudioManager.h"
 #include "Config.h"
+#include "GameLabel.h"
 #include "SmallLayer.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -17,14 +19,12 @@ eng::Sprite* TitleBar::add(eng::Node* parent, const std::string& title, float ti
     bar->setPosition(visible.width / 2, visible.height - size.height / 2);
     parent->addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
 
-    if (eng::Label* label = eng::Label::createWithTTF(title, "fonts/lanobePOP.otf", titleSize)) {
-        label->setColor(eng::Color3B::WHITE);
-        label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    if (eng::Label* label = GameLabel::create(title, titleSize, eng::Color3B::WHITE)) {
         label->setPosition(size.width / 2, size.height / 2);
         bar->addChild(label);
     }
     eng::MenuItemSprite* back = SmallLayer::createButton(
-        "img/b_return.png", "se/02button_close.mp3", [onReturn](eng::MenuItem*) { onReturn(); });
+        "img/b_return.png", AudioManager::kCloseSound, [onReturn](eng::MenuItem*) { onReturn(); });
     if (back) {
         back->setPosition(size.width - back->getContentSize().width / 2 - 10 -
                               director->getVisibleOrigin().x - 60,

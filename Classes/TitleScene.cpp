@@ -6,6 +6,7 @@
 #include "GameLabel.h"
 #include "LayerScene.h"
 #include "OpeningScene.h"
+#include "SmallLayer.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -18,16 +19,10 @@
 namespace {
 
 using GameLabel::kFont;
-constexpr const char* kButtonSound = "se/01button_opan.mp3";
 constexpr const char* kDefaultName = "哥哥";
 constexpr int kNameLength = 5;
-const eng::Color3B kFadeColor(200, 200, 200);
 
-// Nodes whose picture the asset pack lacks are null: they take no room and are left out.
-float heightOf(const eng::Node* node) {
-    return node ? node->getContentSize().height : 0.f;
-}
-
+// A node whose picture the asset pack lacks is null and left out.
 void place(eng::Node* parent, eng::Node* node, float x, float y) {
     if (!node)
         return;
@@ -75,7 +70,8 @@ bool TitleScene::init() {
 
     eng::Label* namePrompt =
         GameLabel::create("请输入您的名字", 28, COLOR_TEXT, eng::anchor::MiddleBottom);
-    const float namePromptY = frameAt.y + frameSize.height / 2 - heightOf(namePrompt) - 40;
+    const float namePromptY =
+        frameAt.y + frameSize.height / 2 - SmallLayer::heightOf(namePrompt) - 40;
     place(this, namePrompt, frameAt.x, namePromptY);
 
     eng::Scale9Sprite* fieldBack =
@@ -90,12 +86,12 @@ bool TitleScene::init() {
     nameField->setReturnType(eng::EditBox::ReturnType::Done);
     nameField->setAnchorPoint(eng::Vec2(0.5f, 0.f));
     nameField->setDelegate(this);
-    const float fieldY = namePromptY - heightOf(nameField) - 20;
+    const float fieldY = namePromptY - SmallLayer::heightOf(nameField) - 20;
     place(this, nameField, frameAt.x, fieldY);
 
     eng::Label* genderPrompt =
         GameLabel::create("请选择您的属性", 28, COLOR_TEXT, eng::anchor::MiddleBottom);
-    const float genderPromptY = fieldY - heightOf(genderPrompt) - 20;
+    const float genderPromptY = fieldY - SmallLayer::heightOf(genderPrompt) - 20;
     place(this, genderPrompt, frameAt.x, genderPromptY);
 
     // Attribute 0 to the right of the frame's centre line, 1 to the left.
@@ -127,7 +123,7 @@ bool TitleScene::init() {
 
     eng::Label* note =
         GameLabel::create("※名字和属性都无法变更", 24, COLOR_RED, eng::anchor::MiddleBottom);
-    const float noteY = buttonY - buttonSize.height / 2 - heightOf(note) - 10;
+    const float noteY = buttonY - buttonSize.height / 2 - SmallLayer::heightOf(note) - 10;
     place(this, note, frameAt.x, noteY);
 
     eng::Sprite* okPressed = eng::Sprite::create("img/b_ok.png");
@@ -147,7 +143,7 @@ bool TitleScene::init() {
 }
 
 void TitleScene::selectGender(eng::MenuItem* button) {
-    AudioManager::getInstance()->playSound(kButtonSound);
+    AudioManager::getInstance()->playSound(AudioManager::kOpenSound);
     if (eng::Node* selectFrame = getChildByName("select"))
         selectFrame->setPosition(button->getPosition());
     gender = button->getTag();
@@ -157,7 +153,7 @@ void TitleScene::decide(eng::EditBox* nameField, eng::MenuItem* okButton) {
     // A second tap during the fade would start the fade again over a second opening.
     okButton->setEnabled(false);
     AudioManager* audio = AudioManager::getInstance();
-    audio->playSound(kButtonSound);
+    audio->playSound(AudioManager::kOpenSound);
     audio->setGender(gender);
     std::string name = nameField->getText();
     if (name.empty())
@@ -165,6 +161,6 @@ void TitleScene::decide(eng::EditBox* nameField, eng::MenuItem* okButton) {
     audio->setFormName(name);
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, OpeningScene::createScene(),
-                                                           kFadeColor);
+                                                           Config::kFadeColor);
     }));
 }
