@@ -46,14 +46,6 @@ constexpr const char* kShareTexture = "img/share.png";
 constexpr const char* kScreenShotFile = "screenshot.jpg";
 constexpr int kTutorialDone = 34;  // tutorial states above this mean the tutorial is finished
 
-const eng::Vec2 kAnchorCentre(0.5f, 0.5f);
-const eng::Vec2 kAnchorMiddleTop(0.5f, 1.f);
-const eng::Vec2 kAnchorMiddleBottom(0.5f, 0.f);
-const eng::Vec2 kAnchorMiddleLeft(0.f, 0.5f);
-const eng::Vec2 kAnchorMiddleRight(1.f, 0.5f);
-const eng::Vec2 kAnchorTopRight(1.f, 1.f);
-const eng::Vec2 kAnchorBottomRight(1.f, 0.f);
-
 }  // namespace
 
 // --- Creation ------------------------------------------------------------------------------------
@@ -379,7 +371,7 @@ void GameScene::showMain() {
     MainCharaSprite* boy = MainCharaSprite::create(charaData.condition);
     if (!boy)
         return;
-    boy->setAnchorPoint(kAnchorCentre);
+    boy->setAnchorPoint(eng::anchor::Middle);
     boy->setPosition(visibleOrigin.x + visibleSize.width / 2,
                      visibleOrigin.y + visibleSize.height / 2 + 60);
     addChild(boy, kTagChara, kTagChara);
@@ -393,7 +385,7 @@ void GameScene::showHeader() {
     eng::Sprite* bar = eng::Sprite::create("img/header.png");
     if (!bar || !footer)
         return;
-    bar->setAnchorPoint(kAnchorMiddleTop);
+    bar->setAnchorPoint(eng::anchor::MiddleTop);
     bar->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height);
     addChild(bar, kTagHeader, kTagHeader);
     header = bar;
@@ -442,7 +434,7 @@ void GameScene::showHeader() {
         header->addChild(coins, kTagCoinGauge, kTagCoinGauge);
         if (eng::Label* label =
                 eng::Label::createWithTTF(std::to_string(dataManager->getCoin()), kFont, 23)) {
-            label->setAnchorPoint(kAnchorMiddleRight);
+            label->setAnchorPoint(eng::anchor::MiddleRight);
             label->setPosition(c.width - 20, c.height / 2 - 1);
             coins->addChild(label);
         }
@@ -454,7 +446,7 @@ void GameScene::showFooter() {
     eng::Sprite* footer = eng::Sprite::create("img/footer.png");
     if (!footer)
         return;
-    footer->setAnchorPoint(kAnchorMiddleBottom);
+    footer->setAnchorPoint(eng::anchor::MiddleBottom);
     footer->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y);
     addChild(footer, kTagFooter, kTagFooter);
 
@@ -476,13 +468,13 @@ void GameScene::showFooter() {
                                  });
     if (!album || !shop || !lesson)
         return;
-    album->setAnchorPoint(kAnchorMiddleLeft);
+    album->setAnchorPoint(eng::anchor::MiddleLeft);
     album->setPosition(7, footer->getContentSize().height);
     album->setName("albumBtn");
-    shop->setAnchorPoint(kAnchorMiddleLeft);
+    shop->setAnchorPoint(eng::anchor::MiddleLeft);
     shop->setPosition(album->getPositionX() + album->getContentSize().width, album->getPositionY());
     shop->setName("shopBtn");
-    lesson->setAnchorPoint(kAnchorMiddleLeft);
+    lesson->setAnchorPoint(eng::anchor::MiddleLeft);
     lesson->setPosition(shop->getPositionX() + shop->getContentSize().width, album->getPositionY());
     lesson->setName("lessonBtn");
     lessonButton = lesson;
@@ -492,14 +484,14 @@ void GameScene::showFooter() {
 
     const eng::Size l = lesson->getContentSize();
     if (eng::Sprite* badge = eng::Sprite::create("img/new.png")) {
-        badge->setAnchorPoint(kAnchorTopRight);
+        badge->setAnchorPoint(eng::anchor::TopRight);
         badge->setPosition(lesson->getPositionX() + l.width + 10,
                            lesson->getPositionY() + l.height / 2 + 10);
         badge->setVisible(lessons >= 1);
         footer->addChild(badge, kTagLessonBadge, kTagLessonBadge);
         if (eng::Label* count =
                 GameLabel::create(std::to_string(lessons), 20, eng::Color3B::WHITE)) {
-            count->setAnchorPoint(kAnchorCentre);
+            count->setAnchorPoint(eng::anchor::Middle);
             count->setPosition(badge->getContentSize().width / 2,
                                badge->getContentSize().height / 2);
             badge->addChild(count);
@@ -531,14 +523,14 @@ void GameScene::showFooter() {
     const eng::Vec2 countdownAt(p.width / 2 + 22, p.height / 2 + 6);
     if (eng::Label* countdown =
             GameLabel::create(dataManager->restLessonTime(), 26, eng::Color3B::WHITE)) {
-        countdown->setAnchorPoint(kAnchorCentre);
+        countdown->setAnchorPoint(eng::anchor::Middle);
         countdown->setPosition(countdownAt);
         countdown->setVisible(lessons <= 0);
         normal->addChild(countdown, kTagLessonCountdown, kTagLessonCountdown);
     }
     if (eng::Label* dashes = GameLabel::create("--:--", 26, eng::Color3B::WHITE);
         dashes && selected) {
-        dashes->setAnchorPoint(kAnchorCentre);
+        dashes->setAnchorPoint(eng::anchor::Middle);
         dashes->setPosition(countdownAt);
         dashes->setVisible(lessons <= 0);
         selected->addChild(dashes);
@@ -595,7 +587,7 @@ void GameScene::showPlusCoin(int n) {
     if (!label)
         return;
     label->setString(":" + std::to_string(n));
-    label->setAnchorPoint(kAnchorBottomRight);
+    label->setAnchorPoint(eng::anchor::BottomRight);
     const eng::Size c = gauge->getContentSize();
     label->setPosition(gauge->getPositionX() + c.width / 2 - 22,
                        gauge->getPositionY() + c.height / 2 - 10);
@@ -663,7 +655,7 @@ void GameScene::showScreenShotWindow() {
     const float bodyHalf = body ? body->getContentSize().height / 2 : 0.f;
     if (body) {
         body->setColor(COLOR_PINK);
-        body->setAnchorPoint(kAnchorCentre);
+        body->setAnchorPoint(eng::anchor::Middle);
         body->setPosition(f.width / 2, f.height - bodyHalf - 65);
         frame->addChild(body);
     }

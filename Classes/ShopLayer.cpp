@@ -36,13 +36,6 @@ constexpr float kSlideSeconds = 0.2f;
 constexpr float kToyWindowHeight = 560;
 constexpr float kItemWindowHeight = 610;
 
-const eng::Vec2 kAnchorCentre(0.5f, 0.5f);
-const eng::Vec2 kAnchorMiddleTop(0.5f, 1.f);
-const eng::Vec2 kAnchorMiddleBottom(0.5f, 0.f);
-const eng::Vec2 kAnchorMiddleLeft(0.f, 0.5f);
-const eng::Vec2 kAnchorMiddleRight(1.f, 0.5f);
-const eng::Vec2 kAnchorBottomLeft(0.f, 0.f);
-const eng::Vec2 kAnchorBottomRight(1.f, 0.f);
 const eng::Color3B kRed(255, 0, 0);
 
 // A disabled button: the plain picture in both states.
@@ -172,7 +165,7 @@ bool ShopLayer::init() {
     }
     if (eng::Label* title = GameLabel::create(dataManager->getCharaData().name + "的玩具", 38,
                                               eng::Color3B::WHITE)) {
-        title->setAnchorPoint(kAnchorCentre);
+        title->setAnchorPoint(eng::anchor::Middle);
         title->setPosition(b.width / 2, b.height / 2);
         bar->addChild(title);
     }
@@ -207,7 +200,7 @@ bool ShopLayer::init() {
     scrollView->setContentSize(eng::Size(shop.width, h - 100));
     scrollView->setInnerContainerSize(contentLayer->getContentSize());
     scrollView->setBounceEnabled(true);
-    scrollView->setAnchorPoint(kAnchorMiddleTop);
+    scrollView->setAnchorPoint(eng::anchor::MiddleTop);
     scrollView->setPosition(bar->getPositionX() + visibleOrigin.x, h);
     scrollView->setTouchEnabled(!tutorialRuns());
     scrollView->addChild(contentLayer);
@@ -249,14 +242,14 @@ void ShopLayer::showItemRows(const eng::Node* heading) {
         if (eng::Label* count = GameLabel::create(format("×%d", dataManager->haveItem(item)), 20,
                                                   eng::Color3B::WHITE)) {
             count->enableOutline(eng::Color4B(150, 120, 100, 255), 3);
-            count->setAnchorPoint(kAnchorBottomRight);
+            count->setAnchorPoint(eng::anchor::BottomRight);
             count->setPosition(p.width - 15, 18);
             picture->addChild(count);
         }
 
         const bool inUse = now < dataManager->useItemTime(item);
         if (eng::Label* caption = GameLabel::create(inUse ? kInUse : itemName(i), 26, COLOR_TEXT)) {
-            caption->setAnchorPoint(kAnchorCentre);
+            caption->setAnchorPoint(eng::anchor::Middle);
             caption->setPosition(
                 picture->getPositionX(),
                 picture->getPositionY() - p.height / 2 - caption->getContentSize().height / 2 - 5);
@@ -304,14 +297,14 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     if (!descript)
         return;
     descript->setColor(COLOR_TEXT);
-    descript->setAnchorPoint(kAnchorMiddleTop);
+    descript->setAnchorPoint(eng::anchor::MiddleTop);
     descript->setPosition(picture->getPositionX(), pictureBottom - 70);
     frame->addChild(descript);
     const eng::Size d = descript->getContentSize();
 
     if (eng::Label* count = GameLabel::create(
             "所持数：" + std::to_string(dataManager->haveItem(item)) + "个", 30, COLOR_TEXT)) {
-        count->setAnchorPoint(kAnchorBottomLeft);
+        count->setAnchorPoint(eng::anchor::BottomLeft);
         count->setPosition(descript->getPositionX() - d.width / 2,
                            pictureBottom - count->getContentSize().height - 10);
         frame->addChild(count);
@@ -329,7 +322,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         eng::Label* none = GameLabel::create("还没有玩具", 30, COLOR_RED);
         if (!none)
             return;
-        none->setAnchorPoint(kAnchorMiddleTop);
+        none->setAnchorPoint(eng::anchor::MiddleTop);
         none->setPosition(picture->getPositionX(), below - 50);
         frame->addChild(none);
         eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
@@ -341,7 +334,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     eng::Label* question = GameLabel::create("要使用「" + name + "」吗？", 30, COLOR_TEXT);
     if (!question)
         return;
-    question->setAnchorPoint(kAnchorMiddleTop);
+    question->setAnchorPoint(eng::anchor::MiddleTop);
     question->setPosition(picture->getPositionX(), below - 20);
     frame->addChild(question);
     const eng::Vec2 q = question->getPosition();
@@ -380,10 +373,10 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
     eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
     if (!yes || !no)
         return;
-    yes->setAnchorPoint(kAnchorBottomLeft);
+    yes->setAnchorPoint(eng::anchor::BottomLeft);
     yes->setPosition(q.x + 10,
                      q.y - question->getContentSize().height - yes->getContentSize().height - 20);
-    no->setAnchorPoint(kAnchorBottomRight);
+    no->setAnchorPoint(eng::anchor::BottomRight);
     no->setPosition(q.x - 10, yes->getPositionY());
     SmallLayer::addButtonMenu(frame, {yes, no});
 }
@@ -471,7 +464,7 @@ eng::Label* ShopLayer::addCoinHeader(eng::Node* popup) {
     eng::Sprite* gauge = eng::Sprite::create("img/star_gauge.png");
     if (!header || !gauge)
         return nullptr;
-    header->setAnchorPoint(kAnchorMiddleTop);
+    header->setAnchorPoint(eng::anchor::MiddleTop);
     header->setPosition(visibleSize.width / 2, visibleSize.height);
     popup->addChild(header, kTagHeader, kTagHeader);
     const eng::Size g = gauge->getContentSize();
@@ -480,7 +473,7 @@ eng::Label* ShopLayer::addCoinHeader(eng::Node* popup) {
     eng::Label* coins = eng::Label::createWithTTF(format("%d", dataManager->getCoin()), kFont, 23);
     if (!coins)
         return nullptr;
-    coins->setAnchorPoint(kAnchorMiddleRight);
+    coins->setAnchorPoint(eng::anchor::MiddleRight);
     coins->setPosition(g.width - 20, g.height / 2 - 1);
     gauge->addChild(coins);
     return coins;
@@ -515,19 +508,19 @@ void ShopLayer::showToyWindow(int toy) {
     if (!descript)
         return;
     descript->setHorizontalAlignment(eng::TextHAlignment::Left);
-    descript->setAnchorPoint(kAnchorMiddleTop);
+    descript->setAnchorPoint(eng::anchor::MiddleTop);
     descript->setPosition(picture->getPositionX(), pictureBottom - 50);
     frame->addChild(descript);
     const eng::Size d = descript->getContentSize();
 
     if (eng::Sprite* star = eng::Sprite::create("img/star.png")) {
-        star->setAnchorPoint(kAnchorMiddleLeft);
+        star->setAnchorPoint(eng::anchor::MiddleLeft);
         star->setPosition(descript->getPositionX() - d.width / 2,
                           pictureBottom - star->getContentSize().height / 2);
         frame->addChild(star);
         if (eng::Label* price =
                 GameLabel::create(std::to_string(entry.price) + "星之币", 30, COLOR_TEXT)) {
-            price->setAnchorPoint(kAnchorCentre);
+            price->setAnchorPoint(eng::anchor::Middle);
             price->setPosition(star->getPositionX() + star->getContentSize().width + 10 +
                                    price->getContentSize().width / 2,
                                star->getPositionY());
@@ -564,7 +557,7 @@ void ShopLayer::showToyWindow(int toy) {
         present = disabledButton("img/b_present_no.png");
     }
     if (present) {
-        present->setAnchorPoint(kAnchorMiddleBottom);
+        present->setAnchorPoint(eng::anchor::MiddleBottom);
         present->setPosition(descript->getPositionX(), descript->getPositionY() - d.height -
                                                            present->getContentSize().height - 20);
         SmallLayer::addButtonMenu(frame, {present});
@@ -611,7 +604,7 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     if (!message)
         return;
     message->setHorizontalAlignment(eng::TextHAlignment::Left);
-    message->setAnchorPoint(kAnchorCentre);
+    message->setAnchorPoint(eng::anchor::Middle);
     const float mh = message->getContentSize().height;
     message->setPosition(picture->getPositionX(), picture->getPositionY() - ph / 2 - mh / 2 - 35);
     frame->addChild(message);
@@ -637,9 +630,9 @@ void ShopLayer::showToyConfirmWindow(int toy) {
         });
     if (!no || !yes)
         return;
-    no->setAnchorPoint(kAnchorBottomRight);
+    no->setAnchorPoint(eng::anchor::BottomRight);
     no->setPosition(m.x - 10, m.y - mh / 2 - no->getContentSize().height - 35);
-    yes->setAnchorPoint(kAnchorBottomLeft);
+    yes->setAnchorPoint(eng::anchor::BottomLeft);
     yes->setPosition(m.x + 10, no->getPositionY());
     SmallLayer::addButtonMenu(frame, {no, yes});
 
