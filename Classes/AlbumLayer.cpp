@@ -274,22 +274,8 @@ void AlbumLayer::showCharaChangeWindow(int boy) {
         return;
     popup->setPosition(0, 0);
     addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
-    eng::Scale9Sprite* frame = SmallLayer::createFrame(700);
-    popup->addChild(frame);
-    eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame);
-    SmallLayer::addTitle(plate, "核人");
-
-    eng::Sprite* picture = eng::Sprite::create(eng::format("img/mini_chara%02d_5.png", boy + 1));
-    picture->setAnchorPoint(eng::Vec2(0.5f, 1.f));
-    picture->setPosition(plate->getPositionX(),
-                         plate->getPositionY() - plate->getContentSize().height / 2 - 20);
-    popup->addChild(picture);
-
-    eng::Label* question = GameLabel::create("「" + record.name + "」要培养他吗？", 30, COLOR_TEXT,
-                                             eng::Vec2(0.5f, 1.f));
-    question->setPosition(plate->getPositionX(),
-                          picture->getPositionY() - picture->getContentSize().height - 20);
-    popup->addChild(question);
+    const SmallLayer::BoyQuestion window =
+        SmallLayer::addBoyQuestion(popup, boy, "核人", "「" + record.name + "」要培养他吗？");
 
     eng::MenuItemSprite* yes = SmallLayer::createButton("img/b_yes.png", AudioManager::kEnterSound,
                                                         [this, boy](eng::MenuItem*) {
@@ -297,14 +283,14 @@ void AlbumLayer::showCharaChangeWindow(int boy) {
                                                             mainChange(boy);
                                                         });
     yes->setAnchorPoint(eng::Vec2(0.f, 0.f));
-    yes->setPosition(picture->getPositionX() + 10, question->getPositionY() -
-                                                       question->getContentSize().height -
-                                                       yes->getContentSize().height - 20);
+    yes->setPosition(window.picture->getPositionX() + 10,
+                     window.question->getPositionY() - window.question->getContentSize().height -
+                         yes->getContentSize().height - 20);
     eng::MenuItemSprite* no = SmallLayer::createButton(
         "img/b_no.png", AudioManager::kCloseSound,
         [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayer); });
     no->setAnchorPoint(eng::Vec2(1.f, 0.f));
-    no->setPosition(picture->getPositionX() - 10, yes->getPositionY());
+    no->setPosition(window.picture->getPositionX() - 10, yes->getPositionY());
     eng::Menu* buttons = eng::Menu::create({yes, no});
     buttons->setPosition(0, 0);
     popup->addChild(buttons);

@@ -146,22 +146,8 @@ void SelectScene::showCharaWindow(int boy) {
     popup->setPosition(visibleOrigin);
     addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
 
-    eng::Scale9Sprite* frame = SmallLayer::createFrame(700);
-    popup->addChild(frame);
-    eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame);
-    SmallLayer::addTitle(plate, "确认");
-
-    eng::Sprite* picture = eng::Sprite::create(eng::format("img/mini_chara%02d_5.png", boy + 1));
-    picture->setAnchorPoint(eng::Vec2(0.5f, 1.f));
-    picture->setPosition(plate->getPositionX(),
-                         plate->getPositionY() - plate->getContentSize().height / 2 - 20);
-    popup->addChild(picture);
-
-    eng::Label* question = GameLabel::create("要培养「" + record.name + "」吗？", 30, COLOR_TEXT,
-                                             eng::Vec2(0.5f, 1.f));
-    question->setPosition(plate->getPositionX(),
-                          picture->getPositionY() - picture->getContentSize().height - 20);
-    popup->addChild(question);
+    const SmallLayer::BoyQuestion window =
+        SmallLayer::addBoyQuestion(popup, boy, "确认", "要培养「" + record.name + "」吗？");
 
     eng::MenuItemSprite* yes = SmallLayer::createButton(
         "img/b_yes.png", AudioManager::kEnterSound, [this, boy](eng::MenuItem* sender) {
@@ -170,14 +156,14 @@ void SelectScene::showCharaWindow(int boy) {
             choose(boy);
         });
     yes->setAnchorPoint(eng::Vec2(0.f, 0.f));
-    yes->setPosition(picture->getPositionX() + 10, question->getPositionY() -
-                                                       question->getContentSize().height -
-                                                       yes->getContentSize().height - 20);
+    yes->setPosition(window.picture->getPositionX() + 10,
+                     window.question->getPositionY() - window.question->getContentSize().height -
+                         yes->getContentSize().height - 20);
     eng::MenuItemSprite* no = SmallLayer::createButton(
         "img/b_no.png", AudioManager::kCloseSound,
         [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayerSub); });
     no->setAnchorPoint(eng::Vec2(1.f, 0.f));
-    no->setPosition(frame->getPositionX() - 10, yes->getPositionY());
+    no->setPosition(window.frame->getPositionX() - 10, yes->getPositionY());
     SmallLayer::addButtonMenu(popup, {yes, no});
 }
 

@@ -145,6 +145,27 @@ eng::Label* SmallLayer::addTitle(const eng::Node* plate, const std::string& titl
     return label;
 }
 
+SmallLayer::BoyQuestion SmallLayer::addBoyQuestion(eng::Node* popup, int boy,
+                                                   const std::string& title,
+                                                   const std::string& question) {
+    eng::Scale9Sprite* frame = createFrame(700);
+    popup->addChild(frame);
+    eng::Sprite* plate = addTitlePlate(popup, frame);
+    addTitle(plate, title);
+
+    eng::Sprite* picture = eng::Sprite::create(eng::format("img/mini_chara%02d_5.png", boy + 1));
+    picture->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+    picture->setPosition(plate->getPositionX(),
+                         plate->getPositionY() - plate->getContentSize().height / 2 - 20);
+    popup->addChild(picture);
+
+    eng::Label* label = GameLabel::create(question, 30, COLOR_TEXT, eng::Vec2(0.5f, 1.f));
+    label->setPosition(plate->getPositionX(),
+                       picture->getPositionY() - picture->getContentSize().height - 20);
+    popup->addChild(label);
+    return {frame, picture, label};
+}
+
 eng::Label* SmallLayer::addBodyText(eng::Node* frame, const eng::Node* picture,
                                     const std::string& text) {
     eng::Label* label = eng::Label::createWithTTF(eng::TTFConfig(GameLabel::kFont, 30), text,

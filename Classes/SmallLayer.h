@@ -67,6 +67,15 @@ public:
     static eng::Sprite* addTitlePlate(eng::Node* parent, const eng::Node* frame, int tag = -1);
     // Title: the window's title on the plate, a child of the plate's parent.
     static eng::Label* addTitle(const eng::Node* plate, const std::string& title, int tag = -1);
+    // Boy question: a frame of 700 titled `title`, the picture of `boy` 20 under the plate and
+    // `question` 20 under the picture, all children of `popup`; the caller adds the buttons.
+    struct BoyQuestion {
+        eng::Scale9Sprite* frame;
+        eng::Sprite* picture;
+        eng::Label* question;
+    };
+    static BoyQuestion addBoyQuestion(eng::Node* popup, int boy, const std::string& title,
+                                      const std::string& question);
     // Body text: wrapped and centred under `picture` (a child of `frame`), 10 below its bottom.
     static eng::Label* addBodyText(eng::Node* frame, const eng::Node* picture,
                                    const std::string& text);
