@@ -479,6 +479,24 @@ eng::Label* ShopLayer::addCoinHeader(eng::Node* popup) {
     return coins;
 }
 
+ShopLayer::ToyFrame ShopLayer::addToyFrame(eng::Node* popup, const std::string& title, int toy,
+                                           int boy) {
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(kToyWindowHeight);
+    if (!frame)
+        return {};
+    frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+    popup->addChild(frame);
+    if (eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame))
+        SmallLayer::addTitle(plate, title);
+    eng::Sprite* picture = eng::Sprite::create(toyPicture(toy, boy, "b"));
+    if (!picture)
+        return {frame, nullptr};
+    const eng::Size f = frame->getContentSize();
+    picture->setPosition(f.width / 2, f.height - picture->getContentSize().height / 2 - 40);
+    frame->addChild(picture);
+    return {frame, picture};
+}
+
 void ShopLayer::showToyWindow(int toy) {
     const Toy entry = readToy(toy);
     const int boy = DataManager::charaIndex(dataManager->getMainChara());
@@ -487,21 +505,12 @@ void ShopLayer::showToyWindow(int toy) {
         return;
     eng::Label* coins = addCoinHeader(popup);
 
-    eng::Scale9Sprite* frame = SmallLayer::createFrame(kToyWindowHeight);
-    if (!frame)
+    const ToyFrame window = addToyFrame(popup, entry.name, toy, boy);
+    if (!window.picture)
         return;
-    frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    popup->addChild(frame);
-    if (eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame))
-        SmallLayer::addTitle(plate, entry.name);
-    const eng::Size f = frame->getContentSize();
-
-    eng::Sprite* picture = eng::Sprite::create(toyPicture(toy, boy, "b"));
-    if (!picture)
-        return;
+    eng::Scale9Sprite* frame = window.frame;
+    eng::Sprite* picture = window.picture;
     const float ph = picture->getContentSize().height;
-    picture->setPosition(f.width / 2, f.height - ph / 2 - 40);
-    frame->addChild(picture);
     const float pictureBottom = picture->getPositionY() - ph / 2;
 
     eng::Label* descript = GameLabel::create(entry.descript, 30, COLOR_TEXT);
@@ -578,22 +587,13 @@ void ShopLayer::showToyConfirmWindow(int toy) {
         return;
     addCoinHeader(popup);
 
-    eng::Scale9Sprite* frame = SmallLayer::createFrame(kToyWindowHeight);
-    if (!frame)
-        return;
-    frame->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-    popup->addChild(frame);
     // The title names the same boy for every raised boy; the message names the raised one.
-    if (eng::Sprite* plate = SmallLayer::addTitlePlate(popup, frame))
-        SmallLayer::addTitle(plate, "广人");
-    const eng::Size f = frame->getContentSize();
-
-    eng::Sprite* picture = eng::Sprite::create(toyPicture(toy, boy, "b"));
-    if (!picture)
+    const ToyFrame window = addToyFrame(popup, "广人", toy, boy);
+    if (!window.picture)
         return;
+    eng::Scale9Sprite* frame = window.frame;
+    eng::Sprite* picture = window.picture;
     const float ph = picture->getContentSize().height;
-    picture->setPosition(f.width / 2, f.height - ph / 2 - 40);
-    frame->addChild(picture);
 
     const Toy entry = readToy(toy);
     const int price = entry.price;

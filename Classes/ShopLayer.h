@@ -28,7 +28,9 @@ class DataManager;
 
 namespace eng {
 class Label;
+class Scale9Sprite;
 class ScrollView;
+class Sprite;
 }  // namespace eng
 
 class ShopLayer : public eng::LayerColor {
@@ -89,6 +91,13 @@ private:
     eng::LayerColor* addPopup(int tag);
     // The header with the coin gauge on a toy window or confirmation; returns the coin label.
     eng::Label* addCoinHeader(eng::Node* popup);
+    // The frame of a toy window or confirmation: centred, titled `title`, with the toy's picture
+    // 40 under its top; a null picture when it cannot be made.
+    struct ToyFrame {
+        eng::Scale9Sprite* frame = nullptr;
+        eng::Sprite* picture = nullptr;
+    };
+    ToyFrame addToyFrame(eng::Node* popup, const std::string& title, int toy, int boy);
     // The gift of `toy` for `price` coins: pays, raises the record, plays the gift story and
     // opens the next slot.
     void giveToy(int toy, int price);
