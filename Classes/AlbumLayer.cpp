@@ -282,18 +282,11 @@ void AlbumLayer::showCharaChangeWindow(int boy) {
                                                             dataManager.setToyNum(0);
                                                             mainChange(boy);
                                                         });
-    yes->setAnchorPoint(eng::Vec2(0.f, 0.f));
-    yes->setPosition(window.picture->getPositionX() + 10,
-                     window.question->getPositionY() - window.question->getContentSize().height -
-                         yes->getContentSize().height - 20);
     eng::MenuItemSprite* no = SmallLayer::createButton(
         "img/b_no.png", AudioManager::kCloseSound,
         [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayer); });
-    no->setAnchorPoint(eng::Vec2(1.f, 0.f));
-    no->setPosition(window.picture->getPositionX() - 10, yes->getPositionY());
-    eng::Menu* buttons = eng::Menu::create({yes, no});
-    buttons->setPosition(0, 0);
-    popup->addChild(buttons);
+    SmallLayer::placeBoyAnswers(window, yes, no);
+    SmallLayer::addButtonMenu(popup, {yes, no});
 }
 
 void AlbumLayer::mainChange(int boy) {

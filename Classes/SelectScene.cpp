@@ -155,15 +155,10 @@ void SelectScene::showCharaWindow(int boy) {
             static_cast<eng::Menu*>(sender->getParent())->setEnabled(false);
             choose(boy);
         });
-    yes->setAnchorPoint(eng::Vec2(0.f, 0.f));
-    yes->setPosition(window.picture->getPositionX() + 10,
-                     window.question->getPositionY() - window.question->getContentSize().height -
-                         yes->getContentSize().height - 20);
     eng::MenuItemSprite* no = SmallLayer::createButton(
         "img/b_no.png", AudioManager::kCloseSound,
         [this](eng::MenuItem*) { removeChildByTag(Config::kTagSmallLayerSub); });
-    no->setAnchorPoint(eng::Vec2(1.f, 0.f));
-    no->setPosition(window.frame->getPositionX() - 10, yes->getPositionY());
+    SmallLayer::placeBoyAnswers(window, yes, no);
     SmallLayer::addButtonMenu(popup, {yes, no});
 }
 

@@ -166,6 +166,15 @@ SmallLayer::BoyQuestion SmallLayer::addBoyQuestion(eng::Node* popup, int boy,
     return {frame, picture, label};
 }
 
+void SmallLayer::placeBoyAnswers(const BoyQuestion& window, eng::Node* yes, eng::Node* no) {
+    yes->setAnchorPoint(eng::Vec2(0.f, 0.f));
+    yes->setPosition(window.picture->getPositionX() + 10,
+                     window.question->getPositionY() - window.question->getContentSize().height -
+                         yes->getContentSize().height - 20);
+    no->setAnchorPoint(eng::Vec2(1.f, 0.f));
+    no->setPosition(window.picture->getPositionX() - 10, yes->getPositionY());
+}
+
 eng::Label* SmallLayer::addBodyText(eng::Node* frame, const eng::Node* picture,
                                     const std::string& text) {
     eng::Label* label = eng::Label::createWithTTF(eng::TTFConfig(GameLabel::kFont, 30), text,

@@ -76,6 +76,9 @@ public:
     };
     static BoyQuestion addBoyQuestion(eng::Node* popup, int boy, const std::string& title,
                                       const std::string& question);
+    // Its answers: `yes` right and `no` left of the picture's centre line, 10 apart from it,
+    // their bottoms 20 under the question.
+    static void placeBoyAnswers(const BoyQuestion& window, eng::Node* yes, eng::Node* no);
     // Body text: wrapped and centred under `picture` (a child of `frame`), 10 below its bottom.
     static eng::Label* addBodyText(eng::Node* frame, const eng::Node* picture,
                                    const std::string& text);
