@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "Utf8.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // The VM keeps its own allocations to the end of the process; LeakSanitizer is to judge ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -85,24 +87,6 @@ std::u16string utf8ToUtf16(const std::string& in) {
     return out;
 }
 
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 std::string toUtf8(JNIEnv* env, jstring text) {
     std::string out;
     if (!text)
@@ -120,7 +104,7 @@ std::string toUtf8(JNIEnv* env, jstring text) {
         } else if (cp >= 0xD800 && cp <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        appendUtf8(out, cp);
+        utf8::append(out, cp);
     }
     env->ReleaseStringChars(text, units);
     return out;
