@@ -7,13 +7,6 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 
-namespace {
-
-constexpr float kDesignWidth = 600;
-constexpr float kDesignHeight = 1024;
-
-}  // namespace
-
 eng::Application* eng::createApplicationDelegate() {
     return new AppDelegate();
 }

@@ -9,6 +9,10 @@
 
 class AppDelegate : private eng::Application {
 public:
+    // The design area the game is laid out in, shown whole.
+    static constexpr float kDesignWidth = 600;
+    static constexpr float kDesignHeight = 1024;
+
     AppDelegate() = default;
     ~AppDelegate() override = default;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "AppDelegate.h"
 #include "JavaHost.h"
 #include "Options.h"
 #include "Startup.h"
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
         ENG_LOG_INFO("java: off (--no-java)");
 
     // The game's design area, shown whole, until the start-up sets it.
-    eng::Director::getInstance()->setDesignResolutionSize(600, 1024);
+    eng::Director::getInstance()->setDesignResolutionSize(AppDelegate::kDesignWidth,
+                                                          AppDelegate::kDesignHeight);
     std::unique_ptr<Window> window =
         Window::open(options.headless, Window::Shots{options.shotsDir, options.shotEvery});
     if (!window) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "AppDelegate.h"
 #include "AudioRecorder.h"
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -33,9 +34,10 @@ struct BootOptions {
     int32_t clock = 1717243200;  // 2024-06-01 12:00:00 UTC
     unsigned seed = 20240601;    // for the C generator, the 32-bit source and the twister
     std::string assets = SORVEL_TEST_ASSETS;
-    bool clockFollowsFrames = true;   // advance the fixed wall clock with game time
-    bool recordAudio = true;          // a recorder stands in for the sound device (audio())
-    eng::Size design{600.f, 1024.f};  // the design size, shown whole, as the game's launch sets
+    bool clockFollowsFrames = true;  // advance the fixed wall clock with game time
+    bool recordAudio = true;         // a recorder stands in for the sound device (audio())
+    // The design size, shown whole, as the game's launch sets.
+    eng::Size design{AppDelegate::kDesignWidth, AppDelegate::kDesignHeight};
 };
 
 class Harness {
