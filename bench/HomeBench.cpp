@@ -65,9 +65,7 @@ void BM_HomeFrame(benchmark::State& state) {
     director->runWithScene(GameScene::createScene());
     harness.stepFrames(1);
     eng::Scene* scene = director->getRunningScene();
-    GameScene* home = nullptr;
-    for (eng::Node* child : scene->getChildren())
-        home = home ? home : dynamic_cast<GameScene*>(child);
+    GameScene* home = harness.firstOf<GameScene>("/*");
     // Fifteen toy pictures where toys lie in the room.
     for (int i = 0; i < GameScene::kToySlots; ++i) {
         eng::Sprite* toy = eng::Sprite::create(eng::format("img/toy%02d_1.png", i % 9 + 1));

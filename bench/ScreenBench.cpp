@@ -78,14 +78,6 @@ void returningPlayer(testkit::Harness& harness) {
     DataManager::getInstance()->setRestToyFlg(true);
 }
 
-GameScene* homeOf(eng::Scene* scene) {
-    for (eng::Node* child : scene->getChildren()) {
-        if (auto* home = dynamic_cast<GameScene*>(child))
-            return home;
-    }
-    return nullptr;
-}
-
 // Each screen brought to the moment measured.
 void openHome(testkit::Harness& harness) {
     returningPlayer(harness);
@@ -93,7 +85,7 @@ void openHome(testkit::Harness& harness) {
     // The chick calls every 150 s of the clock; wait for it in the room.
     for (int i = 0; i < 160 * 30; ++i) {
         harness.stepFrames(1);
-        GameScene* home = homeOf(harness.scene());
+        GameScene* home = harness.firstOf<GameScene>("/*");
         if (home && home->getChildByTag(GameScene::kTagChick))
             break;
     }
@@ -104,7 +96,7 @@ void openShop(testkit::Harness& harness) {
     returningPlayer(harness);
     eng::Director::getInstance()->runWithScene(GameScene::createScene());
     harness.stepFrames(2);
-    homeOf(harness.scene())->showShopWindow();
+    harness.firstOf<GameScene>("/*")->showShopWindow();
     harness.stepSeconds(0.5);
 }
 

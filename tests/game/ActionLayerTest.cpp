@@ -370,14 +370,10 @@ TEST_F(ActionLayerTest, PauseFreezesPlayUntilResumeAndOffersTheHowTo) {
     ASSERT_EQ(menu->getChildrenCount(), 2u);
     eng::Node* howButton = menu->getChildren()[0];
     eng::Node* resumeButton = menu->getChildren()[1];
-    auto centre = [](eng::Node* n) {
-        eng::Rect b = n->getBoundingBox();
-        return n->getParent()->getNodeToWorldTransform().apply(eng::Vec2(b.getMidX(), b.getMidY()));
-    };
-    EXPECT_GT(centre(howButton).x, 300);
-    EXPECT_LT(centre(resumeButton).x, 300);
+    EXPECT_GT(testkit::Harness::centreOf(howButton).x, 300);
+    EXPECT_LT(testkit::Harness::centreOf(resumeButton).x, 300);
 
-    harness.tap(centre(howButton));
+    harness.tap(testkit::Harness::centreOf(howButton));
     ASSERT_NE(stage->getChildByTag(Config::kTagSmallLayerSub), nullptr);
     harness.stepFrames(1);
     shoot("stage_pause_howto");
@@ -385,7 +381,7 @@ TEST_F(ActionLayerTest, PauseFreezesPlayUntilResumeAndOffersTheHowTo) {
     EXPECT_EQ(stage->getChildByTag(Config::kTagSmallLayerSub), nullptr);
     EXPECT_TRUE(eng::Director::getInstance()->isPaused());
 
-    harness.tap(centre(resumeButton));
+    harness.tap(testkit::Harness::centreOf(resumeButton));
     EXPECT_FALSE(eng::Director::getInstance()->isPaused());
     EXPECT_EQ(stage->getChildByTag(Config::kTagSmallLayer), nullptr);
     harness.stepSeconds(1);

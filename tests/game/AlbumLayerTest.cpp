@@ -109,12 +109,7 @@ protected:
         return album();
     }
     AlbumLayer* album() const { return dynamic_cast<AlbumLayer*>(harness.find("40")); }
-    GameScene* home() const {
-        for (eng::Node* child : harness.scene()->getChildren())
-            if (auto* found = dynamic_cast<GameScene*>(child))
-                return found;
-        return nullptr;
-    }
+    GameScene* home() const { return harness.firstOf<GameScene>("/*"); }
     eng::Node* content() const {
         auto* scroll = dynamic_cast<eng::ScrollView*>(harness.find("40/41"));
         return scroll ? scroll->getInnerContainer()->getChildren().front() : nullptr;

@@ -92,16 +92,7 @@ protected:
         harness.stepFrames(1);
         return home();
     }
-    GameScene* home() const {
-        eng::Scene* scene = harness.scene();
-        if (!scene)
-            return nullptr;
-        for (eng::Node* child : scene->getChildren()) {
-            if (auto* found = dynamic_cast<GameScene*>(child))
-                return found;
-        }
-        return nullptr;
-    }
+    GameScene* home() const { return harness.firstOf<GameScene>("/*"); }
 
     int itemsOwned() {
         return data()->haveItem(Config::kItemToyFever) +

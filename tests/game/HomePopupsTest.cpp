@@ -20,12 +20,6 @@ namespace {
 
 using Kind = testkit::AudioCall::Kind;
 
-eng::Vec2 worldCentre(const eng::Node* node) {
-    eng::Rect box = node->getBoundingBox();
-    return node->getParent()->getNodeToWorldTransform().apply(
-        eng::Vec2(box.getMidX(), box.getMidY()));
-}
-
 class HomePopupsTest : public ::testing::Test {
 protected:
     HomePopupsTest() {
@@ -41,13 +35,7 @@ protected:
         harness.stepFrames(1);
         return home();
     }
-    GameScene* home() const {
-        for (eng::Node* child : harness.scene()->getChildren()) {
-            if (auto* found = dynamic_cast<GameScene*>(child))
-                return found;
-        }
-        return nullptr;
-    }
+    GameScene* home() const { return harness.firstOf<GameScene>("/*"); }
     // The popups at 64 on the home scene, in the order they were added.
     std::vector<SmallLayer*> popups() const {
         std::vector<SmallLayer*> found;
@@ -66,6 +54,15 @@ protected:
         }
         return nullptr;
     }
+    // The i-th button of a window's frame: the i-th item of its last menu.
+    static eng::Node* frameButton(const eng::Node* frame, size_t i) {
+        eng::Node* button = nullptr;
+        for (eng::Node* child : frame->getChildren()) {
+            if (dynamic_cast<eng::Menu*>(child))
+                button = child->getChildren()[i];
+        }
+        return button;
+    }
 
     testkit::Harness harness;
 };
@@ -83,10 +80,10 @@ TEST_F(HomePopupsTest, LoginBonusAndVideoRewardOpenTogetherAndCloseOneByOne) {
     EXPECT_EQ(bonus->getPosition(), eng::Vec2(0, 0));
 
     // The reward notice lies above: its OK closes it, and only it.
-    harness.tap(worldCentre(onlyButton(reward)));
+    harness.tap(testkit::Harness::centreOf(onlyButton(reward)));
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0], bonus);
-    harness.tap(worldCentre(onlyButton(bonus)));
+    harness.tap(testkit::Harness::centreOf(onlyButton(bonus)));
     EXPECT_TRUE(popups().empty());
 }
 
@@ -99,13 +96,9 @@ TEST_F(HomePopupsTest, NoStaminaOpensTheOfferAndDeclineReloadsOnTheNextFrame) {
     ASSERT_EQ(open.size(), 1u);
     eng::Node* frame = open[0]->getChildByName("MovieWaku");
     ASSERT_TRUE(frame);
-    eng::Node* decline = nullptr;
-    for (eng::Node* child : frame->getChildren()) {
-        if (dynamic_cast<eng::Menu*>(child))
-            decline = child->getChildren()[0];
-    }
+    eng::Node* decline = frameButton(frame, 0);
     ASSERT_TRUE(decline);
-    harness.tap(worldCentre(decline));
+    harness.tap(testkit::Harness::centreOf(decline));
     EXPECT_TRUE(popups().empty());
     harness.stepFrames(2);
     EXPECT_NE(home(), first);
@@ -118,12 +111,8 @@ TEST_F(HomePopupsTest, MusicPausedForTheStaminaVideoResumesWithTheRewardsHomeSce
     ASSERT_EQ(harness.audio()->currentMusic(), "bgm/04main.mp3");
     first->showLessonWindow();
     eng::Node* frame = popups()[0]->getChildByName("MovieWaku");
-    eng::Node* accept = nullptr;
-    for (eng::Node* child : frame->getChildren()) {
-        if (dynamic_cast<eng::Menu*>(child))
-            accept = child->getChildren()[1];
-    }
-    harness.tap(worldCentre(accept));
+    eng::Node* accept = frameButton(frame, 1);
+    harness.tap(testkit::Harness::centreOf(accept));
     EXPECT_TRUE(harness.audio()->isMusicPaused());
 
     // The video's reward: three stamina and a reload.
@@ -159,13 +148,9 @@ TEST_F(HomePopupsTest, StaminaOutStoryTurnsIntoTheOfferWhoseDeclineReloads) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->getTag(), SmallLayer::kTagMovieFrame);
     EXPECT_EQ(frame->getPosition(), eng::Vec2(300, 512));  // moved by the origin (0, 0)
-    eng::Node* decline = nullptr;
-    for (eng::Node* child : frame->getChildren()) {
-        if (dynamic_cast<eng::Menu*>(child))
-            decline = child->getChildren()[0];
-    }
+    eng::Node* decline = frameButton(frame, 0);
     ASSERT_TRUE(decline);
-    harness.tap(worldCentre(decline));
+    harness.tap(testkit::Harness::centreOf(decline));
     EXPECT_TRUE(data()->getReloadFlg());
     EXPECT_EQ(lesson->getChildByTag(Config::kTagSmallLayerSub),
               movieSmall);  // tag 64 finds nothing

@@ -22,12 +22,6 @@
 
 namespace {
 
-eng::Vec2 worldCentre(const eng::Node* node) {
-    eng::Rect box = node->getBoundingBox();
-    return node->getParent()->getNodeToWorldTransform().apply(
-        eng::Vec2(box.getMidX(), box.getMidY()));
-}
-
 class LevelUpChainTest : public ::testing::Test {
 protected:
     static constexpr eng::Vec2 kStoryTap{200, 950};  // above every window, beside the skip button
@@ -67,13 +61,7 @@ protected:
         return done();
     }
 
-    GameScene* homeScene() const {
-        for (eng::Node* child : harness.scene()->getChildren()) {
-            if (auto* home = dynamic_cast<GameScene*>(child))
-                return home;
-        }
-        return nullptr;
-    }
+    GameScene* homeScene() const { return harness.firstOf<GameScene>("/*"); }
     ActionLayer* stage() const { return dynamic_cast<ActionLayer*>(harness.find("/Action")); }
     // The first button of the window in the popup at 65 on the scenario player whose picture is
     // `file`.
@@ -141,15 +129,15 @@ TEST_F(LevelUpChainTest, LevelTwoRunsFromTheStoryThroughTheStageToTheHomeScene) 
     EXPECT_EQ(data()->getCharaData().nowCostume, 1);  // dressed in the new costume
     eng::Node* ok = resultButton("img/b_ok.png");
     ASSERT_TRUE(ok);
-    harness.tap(worldCentre(ok));
+    harness.tap(testkit::Harness::centreOf(ok));
     harness.stepFrames(1);
 
     // The first level-2 clear asks for a review; accepting it goes home.
     ASSERT_TRUE(windowTitled("评价"));
     eng::Node* accept = resultButton("img/b_good.png");
     ASSERT_TRUE(accept);
-    harness.tap(worldCentre(accept));
-    harness.tap(worldCentre(accept));
+    harness.tap(testkit::Harness::centreOf(accept));
+    harness.tap(testkit::Harness::centreOf(accept));
     EXPECT_EQ(savedInt("_reviewFlg"), 1);
     EXPECT_EQ(harness.audio()->currentMusic(), "bgm/04main.mp3");
     EXPECT_FALSE(data()->getLessonFlg());
@@ -190,7 +178,7 @@ TEST_F(LevelUpOkTest, LevelFivePlaysTheLastStoryOnce) {
     openClearWindow(5, 3);
     eng::Node* ok = resultButton("img/b_ok.png");
     ASSERT_TRUE(ok);
-    const eng::Vec2 at = worldCentre(ok);
+    const eng::Vec2 at = testkit::Harness::centreOf(ok);
     EXPECT_EQ(data()->getStory(7), 0);
     harness.tap(at);
     harness.tap(at);
@@ -205,7 +193,7 @@ TEST_F(LevelUpOkTest, LevelFourGoesStraightHomeOnce) {
     openClearWindow(4, 3);
     eng::Node* ok = resultButton("img/b_ok.png");
     ASSERT_TRUE(ok);
-    const eng::Vec2 at = worldCentre(ok);
+    const eng::Vec2 at = testkit::Harness::centreOf(ok);
     harness.tap(at);
     harness.tap(at);
     ASSERT_TRUE(stepUntil([this] { return homeScene() != nullptr; }));
@@ -223,7 +211,7 @@ TEST_F(LevelUpOkTest, NotClearedAndNewBoyWindowsGoHome) {
         openWindow(3, 2, c.show);
         eng::Node* ok = resultButton("img/b_ok.png");
         ASSERT_TRUE(ok);
-        harness.tap(worldCentre(ok));
+        harness.tap(testkit::Harness::centreOf(ok));
         EXPECT_EQ(harness.audio()->callsOf(testkit::AudioCall::Kind::PlayEffect).back().file,
                   c.sound);
         ASSERT_TRUE(stepUntil([this] { return homeScene() != nullptr; }));

@@ -39,12 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-eng::Vec2 centreOf(const eng::Node* node) {
-    const eng::Rect box = node->getBoundingBox();
-    return node->getParent()->getNodeToWorldTransform().apply(
-        eng::Vec2(box.getMidX(), box.getMidY()));
-}
-
 std::string tourDir() {
     const char* dir = std::getenv("SORVEL_TOUR_DIR");
     return dir && *dir ? dir : std::string(SORVEL_TEST_ARTIFACTS) + "/tour";
@@ -79,23 +73,15 @@ protected:
         harness.stepFrames(2);
     }
 
-    template <class T>
-    T* layer() const {
-        for (eng::Node* child : harness.scene()->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child))
-                return found;
-        }
-        return nullptr;
-    }
     GameScene* home() {
         run(GameScene::createScene());
-        return layer<GameScene>();
+        return harness.firstOf<GameScene>("/*");
     }
     // The first picture item under `path`, tapped.
     void tapItem(const std::string& path) {
         for (eng::Node* node : harness.findAll(path)) {
             if (dynamic_cast<eng::MenuItemSprite*>(node)) {
-                harness.tap(centreOf(node));
+                harness.tap(testkit::Harness::centreOf(node));
                 return;
             }
         }
@@ -118,7 +104,7 @@ protected:
         ASSERT_TRUE(menu);
         for (eng::Node* node : menu->getChildren()) {
             if (dynamic_cast<eng::MenuItem*>(node)) {
-                harness.tap(centreOf(node));
+                harness.tap(testkit::Harness::centreOf(node));
                 return;
             }
         }
@@ -243,7 +229,7 @@ TEST_F(ScreenTourTest, EveryScreenAndPopup) {
 
     home()->showShopWindow();
     snap("shop", 0.5);
-    auto* shop = layer<GameScene>()->getChildByTag<ShopLayer*>(Config::kTagShopLayer);
+    auto* shop = harness.firstOf<GameScene>("/*")->getChildByTag<ShopLayer*>(Config::kTagShopLayer);
     ASSERT_TRUE(shop);
     shop->showToyWindow(3);
     snap("shop-toy", 0.1);
@@ -270,7 +256,7 @@ TEST_F(ScreenTourTest, EveryScreenAndPopup) {
     // The tutorial's last window, its reward, over a home scene.
     home();
     DataManager::getInstance()->setTutorialState(33);
-    layer<GameScene>()->showTutorial();
+    harness.firstOf<GameScene>("/*")->showTutorial();
     snap("tutorial-reward", 0.5);
     DataManager::getInstance()->setTutorialState(35);
 

@@ -197,10 +197,7 @@ TEST_F(SelectSceneTest, NoKeepsTheProfileAndYesFadesHomeOnceSavingNothing) {
     tapOn(yes);  // inside the fade: nothing more
     EXPECT_EQ(played(Kind::PlayEffect), std::vector<std::string>{kEnter});
     harness.stepSeconds(0.8);
-    bool home = false;
-    for (eng::Node* node : harness.findAll("/*"))
-        home |= dynamic_cast<GameScene*>(node) != nullptr;
-    EXPECT_TRUE(home);
+    EXPECT_TRUE(harness.firstOf<GameScene>("/*"));
     EXPECT_FALSE(eng::Director::getInstance()->isInTransition());
     // The choice waits for the end of the tutorial to reach the file.
     EXPECT_FALSE(fs::exists(harness.writableDir() + "data.plist"));

@@ -68,13 +68,7 @@ protected:
         harness.stepSeconds(0.3);
         return shop();
     }
-    GameScene* home() const {
-        for (eng::Node* child : harness.scene()->getChildren()) {
-            if (auto* found = dynamic_cast<GameScene*>(child))
-                return found;
-        }
-        return nullptr;
-    }
+    GameScene* home() const { return harness.firstOf<GameScene>("/*"); }
     ShopLayer* shop() const { return dynamic_cast<ShopLayer*>(harness.find("38")); }
     eng::Node* content() const { return shop()->getContentLayer(); }
     eng::Node* inShop(const std::string& path) const { return harness.find("38/" + path); }

@@ -133,6 +133,15 @@ protected:
     eng::Vec2 worldOf(const eng::Node* n) const {
         return n->getParent()->getNodeToWorldTransform().apply(n->getPosition());
     }
+    // The video frame's receive button: the last widget on the frame.
+    eng::Node* receiveButton() const {
+        eng::Node* receive = nullptr;
+        for (eng::Node* n : harness.findAll("58/24/68/*")) {
+            if (dynamic_cast<eng::Widget*>(n))
+                receive = n;
+        }
+        return receive;
+    }
 
     testkit::Harness harness;
     eng::Scene* scene = nullptr;
@@ -585,11 +594,7 @@ TEST_F(ShutterLayerTest, VideoWindowCountsDownTheCooldownThenReceives) {
 
     // The cooldown ends: the receive button shows.
     harness.stepSeconds(3580);
-    eng::Node* receive = nullptr;
-    for (eng::Node* n : harness.findAll("58/24/68/*")) {
-        if (dynamic_cast<eng::Widget*>(n))
-            receive = n;
-    }
+    eng::Node* receive = receiveButton();
     ASSERT_TRUE(receive);
     EXPECT_TRUE(receive->isVisible());
     const int now = eng::Clock::now();
@@ -608,11 +613,7 @@ TEST_F(ShutterLayerTest, VideoWindowWithoutCooldownOffersTheVideoAtOnceAndCloses
     open(true);
     harness.tap(worldOf(node("24/66/*")));
     harness.stepFrames(1);
-    eng::Node* receive = nullptr;
-    for (eng::Node* n : harness.findAll("58/24/68/*")) {
-        if (dynamic_cast<eng::Widget*>(n))
-            receive = n;
-    }
+    eng::Node* receive = receiveButton();
     ASSERT_TRUE(receive);
     EXPECT_TRUE(receive->isVisible());
     eng::MenuItem* item = nullptr;

@@ -57,12 +57,6 @@ std::vector<eng::MenuItemSprite*> buttonsOf(const eng::Node* frame) {
     return buttons;
 }
 
-eng::Vec2 worldCentre(const eng::Node* node) {
-    eng::Rect box = node->getBoundingBox();
-    return node->getParent()->getNodeToWorldTransform().apply(
-        eng::Vec2(box.getMidX(), box.getMidY()));
-}
-
 class SmallLayerWindowsTest : public ::testing::Test {
 protected:
     SmallLayerWindowsTest() {
@@ -290,7 +284,7 @@ TEST_F(SmallLayerWindowsTest, EachWindowHasItsFrameTitleTextsAndButtons) {
         EXPECT_EQ(pictures, c.pictures);
         // Everything lies inside the screen, and the lowest button inside the frame.
         for (eng::MenuItemSprite* button : buttonsOf(frame)) {
-            eng::Vec2 at = worldCentre(button);
+            eng::Vec2 at = testkit::Harness::centreOf(button);
             EXPECT_GT(at.y, 512 - c.height / 2);
             EXPECT_LT(at.y, 512 + c.height / 2 + 40);
         }
@@ -319,8 +313,8 @@ TEST_F(SmallLayerWindowsTest, StaminaOfferDeclineReloadsAndAcceptAsksForTheVideo
     SmallLayer* popup = open(64, [](SmallLayer* p) { p->showMovieWindow(); });
     std::vector<eng::MenuItemSprite*> buttons = buttonsOf(popup->getChildByName("MovieWaku"));
     ASSERT_EQ(buttons.size(), 2u);
-    const eng::Vec2 declineAt = worldCentre(buttons[0]);
-    const eng::Vec2 acceptAt = worldCentre(buttons[1]);
+    const eng::Vec2 declineAt = testkit::Harness::centreOf(buttons[0]);
+    const eng::Vec2 acceptAt = testkit::Harness::centreOf(buttons[1]);
 
     harness.tap(acceptAt);
     EXPECT_EQ(played("se/03button_enter.mp3"), 1u);
@@ -359,11 +353,11 @@ TEST_F(SmallLayerWindowsTest, TwoNoticesAt64EachCloseTheirOwnPopup) {
         open(64, [](SmallLayer* p) { p->showGetItemWindow(Config::kItemToyFever); });
     SmallLayer* reward = open(64, [](SmallLayer* p) { p->showGetMovieItemWindow(); });
     // The later popup lies above: its OK first.
-    harness.tap(worldCentre(buttonsOf(frameOf(reward))[0]));
+    harness.tap(testkit::Harness::centreOf(buttonsOf(frameOf(reward))[0]));
     EXPECT_EQ(played("se/01button_opan.mp3"), 1u);
     ASSERT_EQ(screen->getChildrenCount(), 1u);
     EXPECT_EQ(screen->getChildren()[0], bonus);
-    harness.tap(worldCentre(buttonsOf(frameOf(bonus))[0]));
+    harness.tap(testkit::Harness::centreOf(buttonsOf(frameOf(bonus))[0]));
     EXPECT_EQ(played("se/01button_opan.mp3"), 2u);
     EXPECT_EQ(screen->getChildrenCount(), 0u);
 }
@@ -374,7 +368,7 @@ TEST_F(SmallLayerWindowsTest, HowToCloseRemovesOnlyItsPopup) {
     eng::MenuItemSprite* close = buttonsOf(frameOf(howto))[0];
     // On the top edge, flush with the frame's right edge.
     EXPECT_EQ(close->getPosition(), eng::Vec2(560 - close->getContentSize().width / 2, 800));
-    harness.tap(worldCentre(close));
+    harness.tap(testkit::Harness::centreOf(close));
     EXPECT_EQ(played("se/02button_close.mp3"), 1u);
     EXPECT_EQ(screen->getChildByTag(65), nullptr);
     EXPECT_NE(screen->getChildByTag(64), nullptr);
@@ -431,7 +425,7 @@ TEST_F(SmallLayerWindowsTest, LevelUpOkOpensReviewOrNewBoyInItsPlace) {
         data()->charaCostumeUpdate(next, 2);
         SmallLayer* popup = open(65, [](SmallLayer* p) { p->showActionClearWindow(); });
         eng::MenuItemSprite* ok = buttonsOf(frameOf(popup))[0];
-        harness.tap(worldCentre(ok));
+        harness.tap(testkit::Harness::centreOf(ok));
         harness.stepFrames(1);
         auto* shown = screen->getChildByTag<SmallLayer*>(65);
         if (c.nextTitle) {

@@ -51,14 +51,7 @@ protected:
     // The running scene's layer of type T, or null.
     template <class T>
     T* layer() const {
-        eng::Scene* scene = harness.scene();
-        if (!scene)
-            return nullptr;
-        for (eng::Node* child : scene->getChildren()) {
-            if (auto* found = dynamic_cast<T*>(child))
-                return found;
-        }
-        return nullptr;
+        return harness.firstOf<T>("/*");
     }
     LoadingScene* loading() const { return layer<LoadingScene>(); }
     GameScene* home() const { return layer<GameScene>(); }

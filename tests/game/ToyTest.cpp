@@ -52,11 +52,7 @@ protected:
     GameScene* openHome() {
         eng::Director::getInstance()->runWithScene(GameScene::createScene());
         harness.stepFrames(1);
-        for (eng::Node* child : harness.scene()->getChildren()) {
-            if (auto* found = dynamic_cast<GameScene*>(child))
-                return found;
-        }
-        return nullptr;
+        return harness.firstOf<GameScene>("/*");
     }
     static std::vector<eng::Node*> toys(GameScene* home) {
         std::vector<eng::Node*> out;

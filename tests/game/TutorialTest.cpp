@@ -55,13 +55,7 @@ int state() {
 
 class TutorialTest : public ::testing::Test {
 protected:
-    GameScene* home() const {
-        for (eng::Node* child : harness.scene()->getChildren()) {
-            if (auto* found = dynamic_cast<GameScene*>(child))
-                return found;
-        }
-        return nullptr;
-    }
+    GameScene* home() const { return harness.firstOf<GameScene>("/*"); }
     eng::LayerColor* overlay() const {
         GameScene* scene = home();
         return scene ? scene->getChildByTag<eng::LayerColor*>(Config::kTagTutorialLayer) : nullptr;
