@@ -207,26 +207,11 @@ void storeImage(const std::vector<char>& body, const std::string& path) {
     }
     std::error_code ec;
     std::filesystem::create_directories(DorvAdManager::cacheDirectory(), ec);
+    // The format comes from the name without its query string, which hides the extension.
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    bool written = false;
-    if (name.find('?') == std::string::npos) {
-        written = image.saveToFile(path, &error);
-    } else {
-        // The image writer picks the format by the path's extension, which a query string
-        // hides: write under a plain name outside the cache folder (no feed can name it), then
-        // move the finished file into place.
-        const std::string staging = eng::FileUtils::getInstance().getWritablePath() +
-                                    ".dorvad-incoming" + imageExtension(name);
-        written = image.saveToFile(staging, &error);
-        if (written) {
-            std::filesystem::rename(staging, path, ec);
-            written = !ec;
-            error = ec.message();
-            if (!written)
-                std::filesystem::remove(staging, ec);
-        }
-    }
-    if (!written)
+    const eng::ImageFormat format =
+        imageExtension(name) == ".png" ? eng::ImageFormat::Png : eng::ImageFormat::Jpeg;
+    if (!image.saveToFile(path, &error, format))
         ENG_LOG_DEBUG("cross-promotion: %s not written: %s", path.c_str(), error.c_str());
 }
 
