@@ -147,6 +147,20 @@ void forEachObject(const picojson::object& feed, const char* key, Read read) {
     }
 }
 
+// Appends the ad or banner elements of the array member `key`; their image is under `imageKey`.
+template <typename Record>
+void readRecords(const picojson::object& feed, const char* key, const char* imageKey,
+                 std::vector<Record>& records) {
+    forEachObject(feed, key, [&](const picojson::object& element) {
+        Record record;
+        if (auto image = stringMember(element, imageKey))
+            record.imageUrls.push_back(*image);
+        record.url = stringMember(element, "iosurl").value_or("");
+        record.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
+        records.push_back(std::move(record));
+    });
+}
+
 // --- The image cache --------------------------------------------------------------------------
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -355,22 +369,8 @@ void DorvAdManager::readFeed(const std::string& text) {
         if (*n != data->getAdVisible())
             data->setAdVisible(*n);
     }
-    forEachObject(feed, "dorvad", [this](const picojson::object& element) {
-        DorvAd ad;
-        if (auto image = stringMember(element, "imageurl1"))
-            ad.imageUrls.push_back(*image);
-        ad.url = stringMember(element, "iosurl").value_or("");
-        ad.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
-        ads.push_back(std::move(ad));
-    });
-    forEachObject(feed, "dorvadbanner", [this](const picojson::object& element) {
-        DorvAdBanner banner;
-        if (auto image = stringMember(element, "imageurl"))
-            banner.imageUrls.push_back(*image);
-        banner.url = stringMember(element, "iosurl").value_or("");
-        banner.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
-        banners.push_back(std::move(banner));
-    });
+    readRecords(feed, "dorvad", "imageurl1", ads);
+    readRecords(feed, "dorvadbanner", "imageurl", banners);
     forEachObject(feed, "dorvadicon", [this](const picojson::object& element) {
         DorvAdIcon icon;
         icon.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
