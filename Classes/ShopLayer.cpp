@@ -36,8 +36,6 @@ constexpr float kSlideSeconds = 0.2f;
 constexpr float kToyWindowHeight = 560;
 constexpr float kItemWindowHeight = 610;
 
-const eng::Color3B kRed(255, 0, 0);
-
 // A disabled button: the plain picture in both states.
 eng::MenuItemSprite* disabledButton(const std::string& picture) {
     eng::MenuItemSprite* button =
@@ -102,8 +100,8 @@ ShopLayer::Toy ShopLayer::toyFrom(const eng::ValueMap& entry) {
     Toy out;
     out.name = Config::textOf(entry, "name");
     out.descript = Config::textOf(entry, "descript");
-    if (auto it = entry.find("price"); it != entry.end())
-        out.price = std::max(0, it->second.asInt());
+    Config::readInt(entry, "price", out.price, kToyList);
+    out.price = std::max(0, out.price);
     return out;
 }
 
@@ -547,7 +545,7 @@ void ShopLayer::showToyWindow(int toy) {
                     audioManager->playSound(kFailureSound);
                     if (!coins)
                         return;
-                    coins->setColor(kRed);
+                    coins->setColor(eng::Color3B::RED);
                     coins->runAction(
                         eng::Sequence::create({eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
                                                eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
