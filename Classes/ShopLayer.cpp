@@ -130,6 +130,15 @@ bool ShopLayer::tutorialRuns() const {
     return dataManager->getTutorialState() <= kTutorialDone;
 }
 
+SmallLayer::ButtonAction ShopLayer::closeAction(eng::Node* popup) {
+    return [this, popup](eng::MenuItem*) {
+        if (tutorialRuns())
+            return;
+        audioManager->playSound(AudioManager::kCloseSound);
+        popup->runAction(eng::RemoveSelf::create());
+    };
+}
+
 bool ShopLayer::init() {
     if (!initWithColor(eng::Color4B(250, 250, 240, 255)))
         return false;
@@ -308,12 +317,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         frame->addChild(count);
     }
 
-    const auto close = [this, popup](eng::MenuItem*) {
-        if (tutorialRuns())
-            return;
-        audioManager->playSound(AudioManager::kCloseSound);
-        popup->runAction(eng::RemoveSelf::create());
-    };
+    const SmallLayer::ButtonAction close = closeAction(popup);
     const float below = descript->getPositionY() - d.height;
     if (item == Config::kItemToyFever && dataManager->getCharaData().getItemNum < 1) {
         // Nothing to drop yet: the window says so and keeps only its way out.
@@ -570,12 +574,7 @@ void ShopLayer::showToyWindow(int toy) {
         SmallLayer::addButtonMenu(frame, {present});
     }
 
-    addCloseButton(popup, frame, [this, popup](eng::MenuItem*) {
-        if (tutorialRuns())
-            return;
-        audioManager->playSound(AudioManager::kCloseSound);
-        popup->runAction(eng::RemoveSelf::create());
-    });
+    addCloseButton(popup, frame, closeAction(popup));
 }
 
 void ShopLayer::showToyConfirmWindow(int toy) {
@@ -608,12 +607,7 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     frame->addChild(message);
     const eng::Vec2 m = message->getPosition();
 
-    const auto close = [this, popup](eng::MenuItem*) {
-        if (tutorialRuns())
-            return;
-        audioManager->playSound(AudioManager::kCloseSound);
-        popup->runAction(eng::RemoveSelf::create());
-    };
+    const SmallLayer::ButtonAction close = closeAction(popup);
     eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
     eng::MenuItemSprite* yes = SmallLayer::createButton(
         "img/b_yes.png", "", [this, popup, price, toy](eng::MenuItem* sender) {
