@@ -361,12 +361,8 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
                 if (auto* caption =
                         contentLayer->getChildByName<eng::Label*>(format("itemLabel%02d", item)))
                     caption->setString(kInUse);
-                if (item == Config::kItemHandFever) {
-                    if (ShutterLayer* petting = ShutterLayer::create(false)) {
-                        petting->setPosition(-visibleOrigin.x, -visibleOrigin.y);
-                        addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
-                    }
-                }
+                if (item == Config::kItemHandFever)
+                    ShutterLayer::openFever(this);
                 popup->runAction(eng::RemoveSelf::create());
             });
     } else {
