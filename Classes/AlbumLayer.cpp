@@ -68,6 +68,18 @@ eng::MenuItemLabel* storyItem(const std::string& title, bool seen,
     return item;
 }
 
+// Row `index` of a story list under `top`: the title `item` at `x` over a band across `width`,
+// in a menu of its own on `parent`. Returns the row's y, where its date column lines up.
+float addStoryRow(eng::Node* parent, float width, eng::MenuItemLabel* item, float x, float top,
+                  int index) {
+    const float itemHeight = item->getContentSize().height;
+    const float y = top - itemHeight - (itemHeight + 50) * index;
+    item->setPosition(x, y);
+    addBand(parent, width, kRowBandHeight, y + itemHeight / 2);
+    SmallLayer::addButtonMenu(parent, {item});
+    return y;
+}
+
 std::string dateText(int date) {
     if (date == 0)
         return kUnseenDate;
@@ -227,13 +239,7 @@ void AlbumLayer::showStoryRows(const eng::Node* heading) {
             });
         if (!item)
             continue;
-        const float itemHeight = item->getContentSize().height;
-        const float y = top - itemHeight - (itemHeight + 50) * l;
-        item->setPosition(x, y);
-        addBand(contentLayer, w, kRowBandHeight, y + itemHeight / 2);
-        eng::Menu* menu = eng::Menu::create({item});
-        menu->setPosition(0, 0);
-        contentLayer->addChild(menu);
+        const float y = addStoryRow(contentLayer, w, item, x, top, l);
         if (eng::Label* day =
                 GameLabel::create(dateText(date), 30, COLOR_TEXT, eng::Vec2(1.f, 0.f))) {
             day->setPosition(w - 30, y);
@@ -343,14 +349,7 @@ void AlbumLayer::showCharaStoryWindow(int boy) {
                           audioManager.playSound(AudioManager::kOpenSound);
                           playStory(popup, file, boy, kGiftBgm);
                       });
-        if (!item)
-            continue;
-        const float itemHeight = item->getContentSize().height;
-        const float y = top - itemHeight - (itemHeight + 50) * k;
-        item->setPosition(x, y);
-        addBand(popup, visibleSize.width, kRowBandHeight, y + itemHeight / 2);
-        eng::Menu* menu = eng::Menu::create({item});
-        menu->setPosition(0, 0);
-        popup->addChild(menu);
+        if (item)
+            addStoryRow(popup, visibleSize.width, item, x, top, k);
     }
 }

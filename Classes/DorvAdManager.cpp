@@ -147,6 +147,20 @@ void forEachObject(const picojson::object& feed, const char* key, Read read) {
     }
 }
 
+// Appends the ad or banner elements of the array member `key`; their image is under `imageKey`.
+template <typename Record>
+void readRecords(const picojson::object& feed, const char* key, const char* imageKey,
+                 std::vector<Record>& records) {
+    forEachObject(feed, key, [&](const picojson::object& element) {
+        Record record;
+        if (auto image = stringMember(element, imageKey))
+            record.imageUrls.push_back(*image);
+        record.url = stringMember(element, "iosurl").value_or("");
+        record.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
+        records.push_back(std::move(record));
+    });
+}
+
 // --- The image cache --------------------------------------------------------------------------
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -207,26 +221,11 @@ void storeImage(const std::vector<char>& body, const std::string& path) {
     }
     std::error_code ec;
     std::filesystem::create_directories(DorvAdManager::cacheDirectory(), ec);
+    // The format comes from the name without its query string, which hides the extension.
     const std::string name = path.substr(path.find_last_of('/') + 1);
-    bool written = false;
-    if (name.find('?') == std::string::npos) {
-        written = image.saveToFile(path, &error);
-    } else {
-        // The image writer picks the format by the path's extension, which a query string
-        // hides: write under a plain name outside the cache folder (no feed can name it), then
-        // move the finished file into place.
-        const std::string staging = eng::FileUtils::getInstance().getWritablePath() +
-                                    ".dorvad-incoming" + imageExtension(name);
-        written = image.saveToFile(staging, &error);
-        if (written) {
-            std::filesystem::rename(staging, path, ec);
-            written = !ec;
-            error = ec.message();
-            if (!written)
-                std::filesystem::remove(staging, ec);
-        }
-    }
-    if (!written)
+    const eng::ImageFormat format =
+        imageExtension(name) == ".png" ? eng::ImageFormat::Png : eng::ImageFormat::Jpeg;
+    if (!image.saveToFile(path, &error, format))
         ENG_LOG_DEBUG("cross-promotion: %s not written: %s", path.c_str(), error.c_str());
 }
 
@@ -370,22 +369,8 @@ void DorvAdManager::readFeed(const std::string& text) {
         if (*n != data->getAdVisible())
             data->setAdVisible(*n);
     }
-    forEachObject(feed, "dorvad", [this](const picojson::object& element) {
-        DorvAd ad;
-        if (auto image = stringMember(element, "imageurl1"))
-            ad.imageUrls.push_back(*image);
-        ad.url = stringMember(element, "iosurl").value_or("");
-        ad.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
-        ads.push_back(std::move(ad));
-    });
-    forEachObject(feed, "dorvadbanner", [this](const picojson::object& element) {
-        DorvAdBanner banner;
-        if (auto image = stringMember(element, "imageurl"))
-            banner.imageUrls.push_back(*image);
-        banner.url = stringMember(element, "iosurl").value_or("");
-        banner.urlSchemes = stringMember(element, "iosurlschemes").value_or("");
-        banners.push_back(std::move(banner));
-    });
+    readRecords(feed, "dorvad", "imageurl1", ads);
+    readRecords(feed, "dorvadbanner", "imageurl", banners);
     forEachObject(feed, "dorvadicon", [this](const picojson::object& element) {
         DorvAdIcon icon;
         icon.urlSchemes = stringMember(element, "iosurlschemes").value_or("");

@@ -36,8 +36,6 @@ constexpr float kSlideSeconds = 0.2f;
 constexpr float kToyWindowHeight = 560;
 constexpr float kItemWindowHeight = 610;
 
-const eng::Color3B kRed(255, 0, 0);
-
 // A disabled button: the plain picture in both states.
 eng::MenuItemSprite* disabledButton(const std::string& picture) {
     eng::MenuItemSprite* button =
@@ -102,8 +100,8 @@ ShopLayer::Toy ShopLayer::toyFrom(const eng::ValueMap& entry) {
     Toy out;
     out.name = Config::textOf(entry, "name");
     out.descript = Config::textOf(entry, "descript");
-    if (auto it = entry.find("price"); it != entry.end())
-        out.price = std::max(0, it->second.asInt());
+    Config::readInt(entry, "price", out.price, kToyList);
+    out.price = std::max(0, out.price);
     return out;
 }
 
@@ -130,6 +128,15 @@ ShopLayer* ShopLayer::create() {
 
 bool ShopLayer::tutorialRuns() const {
     return dataManager->getTutorialState() <= kTutorialDone;
+}
+
+SmallLayer::ButtonAction ShopLayer::closeAction(eng::Node* popup) {
+    return [this, popup](eng::MenuItem*) {
+        if (tutorialRuns())
+            return;
+        audioManager->playSound(AudioManager::kCloseSound);
+        popup->runAction(eng::RemoveSelf::create());
+    };
 }
 
 bool ShopLayer::init() {
@@ -310,12 +317,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
         frame->addChild(count);
     }
 
-    const auto close = [this, popup](eng::MenuItem*) {
-        if (tutorialRuns())
-            return;
-        audioManager->playSound(AudioManager::kCloseSound);
-        popup->runAction(eng::RemoveSelf::create());
-    };
+    const SmallLayer::ButtonAction close = closeAction(popup);
     const float below = descript->getPositionY() - d.height;
     if (item == Config::kItemToyFever && dataManager->getCharaData().getItemNum < 1) {
         // Nothing to drop yet: the window says so and keeps only its way out.
@@ -359,12 +361,8 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
                 if (auto* caption =
                         contentLayer->getChildByName<eng::Label*>(format("itemLabel%02d", item)))
                     caption->setString(kInUse);
-                if (item == Config::kItemHandFever) {
-                    if (ShutterLayer* petting = ShutterLayer::create(false)) {
-                        petting->setPosition(-visibleOrigin.x, -visibleOrigin.y);
-                        addChild(petting, Config::kTagShutterLayer, Config::kTagShutterLayer);
-                    }
-                }
+                if (item == Config::kItemHandFever)
+                    ShutterLayer::openFever(this);
                 popup->runAction(eng::RemoveSelf::create());
             });
     } else {
@@ -547,7 +545,7 @@ void ShopLayer::showToyWindow(int toy) {
                     audioManager->playSound(kFailureSound);
                     if (!coins)
                         return;
-                    coins->setColor(kRed);
+                    coins->setColor(eng::Color3B::RED);
                     coins->runAction(
                         eng::Sequence::create({eng::MoveBy::create(0.2f, eng::Vec2(-10, 0)),
                                                eng::MoveBy::create(0.2f, eng::Vec2(10, 0)),
@@ -572,12 +570,7 @@ void ShopLayer::showToyWindow(int toy) {
         SmallLayer::addButtonMenu(frame, {present});
     }
 
-    addCloseButton(popup, frame, [this, popup](eng::MenuItem*) {
-        if (tutorialRuns())
-            return;
-        audioManager->playSound(AudioManager::kCloseSound);
-        popup->runAction(eng::RemoveSelf::create());
-    });
+    addCloseButton(popup, frame, closeAction(popup));
 }
 
 void ShopLayer::showToyConfirmWindow(int toy) {
@@ -610,12 +603,7 @@ void ShopLayer::showToyConfirmWindow(int toy) {
     frame->addChild(message);
     const eng::Vec2 m = message->getPosition();
 
-    const auto close = [this, popup](eng::MenuItem*) {
-        if (tutorialRuns())
-            return;
-        audioManager->playSound(AudioManager::kCloseSound);
-        popup->runAction(eng::RemoveSelf::create());
-    };
+    const SmallLayer::ButtonAction close = closeAction(popup);
     eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
     eng::MenuItemSprite* yes = SmallLayer::createButton(
         "img/b_yes.png", "", [this, popup, price, toy](eng::MenuItem* sender) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Config.h"
+#include "SmallLayer.h"
 #include "engine/Layer.h"
 #include "engine/Types.h"
 #include "engine/Value.h"
@@ -82,6 +83,9 @@ private:
     ShopLayer();
 
     bool tutorialRuns() const;
+    // The close of a window or confirmation: outside the tutorial, the close sound and `popup`
+    // removed.
+    SmallLayer::ButtonAction closeAction(eng::Node* popup);
     void showItemRows(const eng::Node* heading);
     void showToyGrid(const eng::Node* heading);
     // The touch rule of the invisible buttons: `onTap` runs for a release that moved the page

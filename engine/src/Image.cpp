@@ -253,14 +253,19 @@ void Image::setPixel(int x, int y, const Color4B& color) {
     p[3] = color.a;
 }
 
-bool Image::saveToFile(const std::string& path, std::string* error) const {
+bool Image::saveToFile(const std::string& path, std::string* error, ImageFormat format) const {
     std::string full = path;
     if (full.empty() || full[0] != '/')
         full = FileUtils::getInstance().getWritablePath() + path;
-    std::string ext = lowerExtension(full);
-    bool png = ext == "png";
-    bool jpeg = ext == "jpg" || ext == "jpeg";
-    if (!png && !jpeg) {
+    if (format == ImageFormat::ByExtension) {
+        std::string ext = lowerExtension(full);
+        if (ext == "png")
+            format = ImageFormat::Png;
+        else if (ext == "jpg" || ext == "jpeg")
+            format = ImageFormat::Jpeg;
+    }
+    bool png = format == ImageFormat::Png;
+    if (format == ImageFormat::ByExtension) {
         return fail(error, "can't save \"" + full + "\": the extension is neither png nor jpg");
     }
     SurfacePtr surface = surfaceOver(*this);

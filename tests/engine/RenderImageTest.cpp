@@ -1,4 +1,5 @@
-// Image: decoding bytes, saving PNG and JPEG by extension, and the failures they report.
+// Image: decoding bytes, saving PNG and JPEG by extension or a given format, and the failures
+// they report.
 #include "engine/Image.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,21 @@ TEST_F(ImageTest, JpegIsChosenByExtensionInAnyCase) {
         EXPECT_NEAR(c.g, 40, 6);
         EXPECT_EQ(c.a, 255);
     }
+}
+
+TEST_F(ImageTest, AGivenFormatOverridesTheExtension) {
+    ASSERT_TRUE(pattern().saveToFile(dir / "j.png", nullptr, eng::ImageFormat::Jpeg));
+    std::vector<unsigned char> jpeg = bytesOf(dir / "j.png");
+    ASSERT_GE(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+
+    const std::string hidden = dir / "p.jpg?v=2";
+    ASSERT_TRUE(pattern().saveToFile(hidden, nullptr, eng::ImageFormat::Png));
+    std::vector<unsigned char> png = bytesOf(hidden);
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithImageData(png.data(), png.size()));
+    EXPECT_EQ(decoded.getPixel(3, 2), pattern().getPixel(3, 2));  // the alpha survived: PNG
 }
 
 TEST_F(ImageTest, RelativeSavePathsGoToTheWritableDirectory) {

@@ -1,8 +1,8 @@
 // Image: decoded pixels in memory, RGBA with 8 bits per channel, rows from the top.
 // Decoding takes PNG and JPEG bytes (SDL2_image); saving picks PNG or JPEG by the file name's
-// extension (".png", ".jpg", ".jpeg", any case). PNG keeps the alpha channel; JPEG has none, so
-// it stores the colour channels alone. Failures return false; the reason goes to `error` when
-// one is given, else to the log.
+// extension (".png", ".jpg", ".jpeg", any case) unless told the format. PNG keeps the alpha
+// channel; JPEG has none, so it stores the colour channels alone. Failures return false; the reason
+// goes to `error` when one is given, else to the log.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,8 @@
 #include "engine/Types.h"
 
 namespace eng {
+
+enum class ImageFormat { ByExtension, Png, Jpeg };
 
 class Image {
 public:
@@ -40,10 +42,12 @@ public:
     void setPixel(int x, int y, const Color4B& color);
 
     // --- Saving ---------------------------------------------------------------------------------
-    // Writes PNG or JPEG by the extension of `path` (absolute, or relative to the writable
-    // directory).
+    // Writes PNG or JPEG to `path` (absolute, or relative to the writable directory), whole or
+    // not at all. The format comes from the extension of `path` unless `format` names one (for
+    // paths whose extension doesn't tell it, such as a name ending in a query string).
     // False when the extension is neither, the image is empty, or the write fails.
-    bool saveToFile(const std::string& path, std::string* error = nullptr) const;
+    bool saveToFile(const std::string& path, std::string* error = nullptr,
+                    ImageFormat format = ImageFormat::ByExtension) const;
 
 private:
     int width_ = 0;
