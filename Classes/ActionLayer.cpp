@@ -80,14 +80,7 @@ void ActionLayer::applyResult(bool cleared) {
         }
     } else {
         ENG_LOG_DEBUG("not clear//////////////////////////");
-        if (level < 2) {
-            record.friendly = 0;
-            record.friendlyPer = 100;
-        } else {
-            record.friendlyPer = DataManager::getFriendlyPerPt(level - 2) + 100;
-            record.friendly = level - 1;
-        }
-        data->charaDataUpdate(record);
+        data->charaDataUpdate(DataManager::levelTakenBack(record));
     }
     // The marker and the result reach the disk together, whatever the rule stored.
     data->save();
