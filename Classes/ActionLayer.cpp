@@ -454,11 +454,9 @@ void ActionLayer::showPauseWindow() {
     popup->setPosition(visibleOrigin);
     addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
     const float height = 680;
-    eng::Scale9Sprite* frame = SmallLayer::createFrame(height);
+    eng::Scale9Sprite* frame = popup->addWindowFrame(height, "中断");
     if (!frame)
         return;
-    popup->addChild(frame);
-    SmallLayer::addTitle(SmallLayer::addTitlePlate(popup, frame), "中断");
 
     eng::Sprite* boy = eng::Sprite::create(
         eng::format("img/mini_chara%02d_3.png", dataManager->getMainChara() + 1));
