@@ -125,6 +125,8 @@ private:
     void completeStroke();
     void continueHome();
     void refillStep();
+    // The meter's count (the first child of "rest", when present) shows the stroke counter.
+    void showNadeCount();
     void refreshMovieWindow();
     void closeMovieWindow();
     // Speaks an entry of a talk list: its words in the talk window and its voice.
