@@ -272,16 +272,20 @@ void ScenarioLayer::addCharaPicture(const std::string& chara) {
 }
 
 void ScenarioLayer::playPageVoice(const std::string& voice) {
-    if (audioManager->getGender() == 0) {
+    audioManager->playVoice(voiceFile(voice, audioManager->getGender()));
+}
+
+std::string ScenarioLayer::voiceFile(const std::string& voice, int gender) {
+    if (voice.empty())
+        return "";
+    if (gender == 0) {
         // The boys' first greeting has a second take for a sister.
         for (int boy = 0; boy < 3; ++boy) {
-            if (voice == eng::format("boy%d_00.mp3", boy)) {
-                audioManager->playVoice(eng::format("voice/boy%d_01.mp3", boy));
-                return;
-            }
+            if (voice == eng::format("boy%d_00.mp3", boy))
+                return eng::format("voice/boy%d_01.mp3", boy);
         }
     }
-    audioManager->playVoice("voice/" + voice);
+    return "voice/" + voice;
 }
 
 void ScenarioLayer::onTapEnded() {

@@ -60,6 +60,9 @@ public:
     // Replaces every `from` in `text` by `to`, left to right; inserted text is never searched
     // again.
     static void strReplace(std::string& text, const std::string& from, const std::string& to);
+    // The file a voice clip plays for the form-of-address setting `gender`; "" for no voice. Story
+    // pages and the petting screen's lines follow the same rule.
+    static std::string voiceFile(const std::string& voice, int gender);
     // The white flash over the player's scene for 2 s; taps are off during it and `enableTaps`
     // after it.
     void runFadeWhite(bool enableTaps);

@@ -617,18 +617,10 @@ void ShutterLayer::speakLine(const eng::ValueVector& list) {
         strReplaceShutter(words, "%s", audioManager->getNickname());
     createTalkSprite(charaData.name, words);
 
-    const std::string voice = voiceFile(Config::textOf(entry, "voice"), audioManager->getGender());
+    const std::string voice =
+        ScenarioLayer::voiceFile(Config::textOf(entry, "voice"), audioManager->getGender());
     if (!voice.empty())
         audioManager->playVoice(voice);
-}
-
-std::string ShutterLayer::voiceFile(const std::string& voice, int gender) {
-    if (voice.empty())
-        return "";
-    // Voice 00 calls the player by the word chosen at the title; 01 is the other word.
-    if (gender == 0 && (voice == "boy0_00.mp3" || voice == "boy1_00.mp3" || voice == "boy2_00.mp3"))
-        return "voice/" + voice.substr(0, 5) + "01.mp3";
-    return "voice/" + voice;
 }
 
 void ShutterLayer::tapReaction() {

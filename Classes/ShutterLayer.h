@@ -107,8 +107,6 @@ public:
     // The line a talk list offers: an entry drawn with rand() among its first five, or an empty
     // dictionary for an empty list.
     static eng::ValueMap drawLine(const eng::ValueVector& list);
-    // The file a line's voice plays for the form-of-address setting `gender`; "" for no voice.
-    static std::string voiceFile(const std::string& voice, int gender);
     void showHappy();
     void showMeter();
     void ShowMovieWindow();
