@@ -124,7 +124,11 @@ bool ScenarioLayer::init() {
 // --- Pages ---------------------------------------------------------------------------------------
 
 void ScenarioLayer::setScenario(const std::string& file, int defaultChara, bool continueAction) {
-    for (Config::ScenarioData& page : Config::readScenarioPages(file, defaultChara))
+    queuePages(Config::readScenarioPages(file, defaultChara), continueAction);
+}
+
+void ScenarioLayer::queuePages(std::vector<Config::ScenarioData> filePages, bool continueAction) {
+    for (Config::ScenarioData& page : filePages)
         pages.push_back(std::move(page));
     if (hostNamed(kHostMovieSmall)) {
         if (eng::Node* skip = contentLayer->getChildByTag(kTagSkipMenu))
@@ -530,7 +534,8 @@ void ScenarioLayer::finishAction(bool cleared) {
                                        : "scenario/%d/end.plist";
     const std::string file = eng::format(pattern, boy);
 
-    const std::vector<Config::ScenarioData> endPages = Config::readScenarioPages(file, boy);
+    // Read once: the result page takes its background, a cleared stage queues the rest.
+    std::vector<Config::ScenarioData> endPages = Config::readScenarioPages(file, boy);
     Config::ScenarioData result;
     result.bg =
         !endPages.empty() && !endPages.front().bg.empty() ? endPages.front().bg : "scene_lesson01";
@@ -552,7 +557,7 @@ void ScenarioLayer::finishAction(bool cleared) {
         contentLayer->addChild(picture, kTagResultPicture, kTagResultPicture);
     }
     if (cleared)
-        setScenario(file, boy, false);
+        queuePages(std::move(endPages), false);
 
     audioManager->playBgm(kStoryBgm);
 

@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Config.h"
 #include "engine/Layer.h"
@@ -94,6 +95,9 @@ private:
     friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     ScenarioLayer() = default;
 
+    // setScenario's pages already read: appends them, hides the skip menu under "MovieSmall" and
+    // sets continueToAction.
+    void queuePages(std::vector<Config::ScenarioData> filePages, bool continueAction);
     void showPage(const Config::ScenarioData& page);
     void showBackground(const std::string& bg);
     // Character and name of the page; returns the name text.
