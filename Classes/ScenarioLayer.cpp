@@ -19,7 +19,6 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
-#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
