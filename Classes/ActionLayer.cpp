@@ -80,14 +80,7 @@ void ActionLayer::applyResult(bool cleared) {
         }
     } else {
         ENG_LOG_DEBUG("not clear//////////////////////////");
-        if (level < 2) {
-            record.friendly = 0;
-            record.friendlyPer = 100;
-        } else {
-            record.friendlyPer = DataManager::getFriendlyPerPt(level - 2) + 100;
-            record.friendly = level - 1;
-        }
-        data->charaDataUpdate(record);
+        data->charaDataUpdate(DataManager::levelTakenBack(record));
     }
     // The marker and the result reach the disk together, whatever the rule stored.
     data->save();
@@ -461,11 +454,9 @@ void ActionLayer::showPauseWindow() {
     popup->setPosition(visibleOrigin);
     addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
     const float height = 680;
-    eng::Scale9Sprite* frame = SmallLayer::createFrame(height);
+    eng::Scale9Sprite* frame = popup->addWindowFrame(height, "中断");
     if (!frame)
         return;
-    popup->addChild(frame);
-    SmallLayer::addTitle(SmallLayer::addTitlePlate(popup, frame), "中断");
 
     eng::Sprite* boy = eng::Sprite::create(
         eng::format("img/mini_chara%02d_3.png", dataManager->getMainChara() + 1));

@@ -20,7 +20,6 @@ class AudioManager;
 class DataManager;
 
 namespace eng {
-class ProgressTimer;
 class Sprite;
 class Texture2D;
 }  // namespace eng

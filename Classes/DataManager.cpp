@@ -455,6 +455,18 @@ int DataManager::getFriendlyPerPt(int lv) {
     return saturateInt(static_cast<long long>(lv) * 10000 - 23000);
 }
 
+Config::CharaData DataManager::levelTakenBack(Config::CharaData r) {
+    const int level = r.friendly;
+    if (level < 2) {
+        r.friendly = 0;
+        r.friendlyPer = 100;
+    } else {
+        r.friendlyPer = getFriendlyPerPt(level - 2) + 100;
+        r.friendly = level - 1;
+    }
+    return r;
+}
+
 int DataManager::getActionFriendlyPerPt(int lv) {
     if (lv >= 0 && lv <= 4)
         return ACTION_FRIENDLY_PER_POINT[lv];

@@ -133,6 +133,8 @@ public:
 
     // --- Levels and lesson gains -----------------------------------------------------------------
     static int getFriendlyPerPt(int lv);
+    // A failed or abandoned stage drops the level it reached.
+    static Config::CharaData levelTakenBack(Config::CharaData r);
     static int getActionFriendlyPerPt(int lv);
     static int getActionLvPt(int i);
     static int getActionLv(int pt);

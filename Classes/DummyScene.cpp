@@ -1,6 +1,7 @@
 #include "DummyScene.h"
 
 #include "Config.h"
+#include "LayerScene.h"
 #include "ScenarioLayer.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -10,9 +11,7 @@ DummyScene* DummyScene::create() {
 }
 
 eng::Scene* DummyScene::createScene() {
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(create());
-    return scene;
+    return LayerScene::create<DummyScene>();
 }
 
 bool DummyScene::init() {

@@ -128,16 +128,7 @@ void LoadingScene::load() {
     // A level-up whose stage never ended costs the level it reached.
     if (data->getActionEnd() == 0) {
         data->setActionEnd(1);
-        Config::CharaData chara = data->getCharaData();
-        const int level = chara.friendly;
-        if (level - 2 < 0) {
-            chara.friendly = 0;
-            chara.friendlyPer = 100;
-        } else {
-            chara.friendlyPer = DataManager::getFriendlyPerPt(level - 2) + 100;
-            chara.friendly = level - 1;
-        }
-        data->charaDataUpdate(chara);
+        data->charaDataUpdate(DataManager::levelTakenBack(data->getCharaData()));
     }
 }
 

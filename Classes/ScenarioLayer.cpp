@@ -19,7 +19,6 @@
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
-#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
@@ -124,7 +123,11 @@ bool ScenarioLayer::init() {
 // --- Pages ---------------------------------------------------------------------------------------
 
 void ScenarioLayer::setScenario(const std::string& file, int defaultChara, bool continueAction) {
-    for (Config::ScenarioData& page : Config::readScenarioPages(file, defaultChara))
+    queuePages(Config::readScenarioPages(file, defaultChara), continueAction);
+}
+
+void ScenarioLayer::queuePages(std::vector<Config::ScenarioData> filePages, bool continueAction) {
+    for (Config::ScenarioData& page : filePages)
         pages.push_back(std::move(page));
     if (hostNamed(kHostMovieSmall)) {
         if (eng::Node* skip = contentLayer->getChildByTag(kTagSkipMenu))
@@ -272,16 +275,20 @@ void ScenarioLayer::addCharaPicture(const std::string& chara) {
 }
 
 void ScenarioLayer::playPageVoice(const std::string& voice) {
-    if (audioManager->getGender() == 0) {
+    audioManager->playVoice(voiceFile(voice, audioManager->getGender()));
+}
+
+std::string ScenarioLayer::voiceFile(const std::string& voice, int gender) {
+    if (voice.empty())
+        return "";
+    if (gender == 0) {
         // The boys' first greeting has a second take for a sister.
         for (int boy = 0; boy < 3; ++boy) {
-            if (voice == eng::format("boy%d_00.mp3", boy)) {
-                audioManager->playVoice(eng::format("voice/boy%d_01.mp3", boy));
-                return;
-            }
+            if (voice == eng::format("boy%d_00.mp3", boy))
+                return eng::format("voice/boy%d_01.mp3", boy);
         }
     }
-    audioManager->playVoice("voice/" + voice);
+    return "voice/" + voice;
 }
 
 void ScenarioLayer::onTapEnded() {
@@ -526,7 +533,8 @@ void ScenarioLayer::finishAction(bool cleared) {
                                        : "scenario/%d/end.plist";
     const std::string file = eng::format(pattern, boy);
 
-    const std::vector<Config::ScenarioData> endPages = Config::readScenarioPages(file, boy);
+    // Read once: the result page takes its background, a cleared stage queues the rest.
+    std::vector<Config::ScenarioData> endPages = Config::readScenarioPages(file, boy);
     Config::ScenarioData result;
     result.bg =
         !endPages.empty() && !endPages.front().bg.empty() ? endPages.front().bg : "scene_lesson01";
@@ -548,7 +556,7 @@ void ScenarioLayer::finishAction(bool cleared) {
         contentLayer->addChild(picture, kTagResultPicture, kTagResultPicture);
     }
     if (cleared)
-        setScenario(file, boy, false);
+        queuePages(std::move(endPages), false);
 
     audioManager->playBgm(kStoryBgm);
 

@@ -14,6 +14,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Config.h"
 #include "engine/Layer.h"
@@ -60,6 +61,9 @@ public:
     // Replaces every `from` in `text` by `to`, left to right; inserted text is never searched
     // again.
     static void strReplace(std::string& text, const std::string& from, const std::string& to);
+    // The file a voice clip plays for the form-of-address setting `gender`; "" for no voice. Story
+    // pages and the petting screen's lines follow the same rule.
+    static std::string voiceFile(const std::string& voice, int gender);
     // The white flash over the player's scene for 2 s; taps are off during it and `enableTaps`
     // after it.
     void runFadeWhite(bool enableTaps);
@@ -91,6 +95,9 @@ private:
     friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     ScenarioLayer() = default;
 
+    // setScenario's pages already read: appends them, hides the skip menu under "MovieSmall" and
+    // sets continueToAction.
+    void queuePages(std::vector<Config::ScenarioData> filePages, bool continueAction);
     void showPage(const Config::ScenarioData& page);
     void showBackground(const std::string& bg);
     // Character and name of the page; returns the name text.

@@ -205,8 +205,9 @@ bool ShutterLayer::init(bool home) {
             nadeFlg = false;
             feverFlg = true;
             createTalkSprite(charaData.name, getFeverTalk(true));
-            eng::MenuItemSprite* start = SmallLayer::createButton(
-                "img/start.png", "", [this](eng::MenuItem*) { startFever(); });
+            eng::MenuItemSprite* start =
+                SmallLayer::createButton("img/start.png", AudioManager::kOpenSound,
+                                         [this](eng::MenuItem*) { startFever(); });
             if (start) {
                 start->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
                 start->setPosition(c);
@@ -228,7 +229,6 @@ bool ShutterLayer::init(bool home) {
 }
 
 void ShutterLayer::startFever() {
-    audioManager->playSound(AudioManager::kOpenSound);
     audioManager->playBgm("bgm/07item.mp3");
     dataManager->setHandFeverFlg(false);
     contentLayer->removeChildByTag(kTagStartMenu);
@@ -391,6 +391,10 @@ void ShutterLayer::refillStep() {
     const long long overdue = static_cast<long long>(now) - dataManager->getNadeNumTime();
     dataManager->addNadeNum(
         static_cast<int>(std::min<long long>(overdue / kNadeStep + 1, kNadeMax)));
+    showNadeCount();
+}
+
+void ShutterLayer::showNadeCount() {
     if (eng::Node* rest = contentLayer->getChildByName("rest")) {
         if (!rest->getChildren().empty()) {
             if (auto* count = dynamic_cast<eng::Label*>(rest->getChildren().front()))
@@ -440,12 +444,7 @@ void ShutterLayer::completeStroke() {
 
     eng::ProgressTimer* gauge = heartGauge();
     if (homeFlg) {
-        if (eng::Node* rest = contentLayer->getChildByName("rest")) {
-            if (!rest->getChildren().empty()) {
-                if (auto* count = dynamic_cast<eng::Label*>(rest->getChildren().front()))
-                    count->setString(std::to_string(dataManager->getNadeNum()));
-            }
-        }
+        showNadeCount();
         strokeTime = 0;
         runAction(eng::Sequence::create({eng::DelayTime::create(kTalkShown),
                                          eng::CallFunc::create([this] { continueHome(); })}));
@@ -618,18 +617,10 @@ void ShutterLayer::speakLine(const eng::ValueVector& list) {
         strReplaceShutter(words, "%s", audioManager->getNickname());
     createTalkSprite(charaData.name, words);
 
-    const std::string voice = voiceFile(Config::textOf(entry, "voice"), audioManager->getGender());
+    const std::string voice =
+        ScenarioLayer::voiceFile(Config::textOf(entry, "voice"), audioManager->getGender());
     if (!voice.empty())
         audioManager->playVoice(voice);
-}
-
-std::string ShutterLayer::voiceFile(const std::string& voice, int gender) {
-    if (voice.empty())
-        return "";
-    // Voice 00 calls the player by the word chosen at the title; 01 is the other word.
-    if (gender == 0 && (voice == "boy0_00.mp3" || voice == "boy1_00.mp3" || voice == "boy2_00.mp3"))
-        return "voice/" + voice.substr(0, 5) + "01.mp3";
-    return "voice/" + voice;
 }
 
 void ShutterLayer::tapReaction() {
@@ -740,17 +731,13 @@ void ShutterLayer::ShowMovieWindow() {
         text->setPosition(size.width / 2, size.height - 360);
         frame->addChild(text);
         eng::MenuItemSprite* close =
-            SmallLayer::createButton("img/b_bad.png", "", [this](eng::MenuItem*) {
-                audioManager->playSound(AudioManager::kCloseSound);
-                closeMovieWindow();
-            });
+            SmallLayer::createButton("img/b_bad.png", AudioManager::kCloseSound,
+                                     [this](eng::MenuItem*) { closeMovieWindow(); });
         if (close) {
             close->setAnchorPoint(eng::Vec2(1.f, 1.f));
             close->setPosition(text->getPositionX() - 10,
                                text->getPositionY() - text->getContentSize().height / 2 - 8);
-            eng::Menu* menu = eng::Menu::create({close});
-            menu->setPosition(0, 0);
-            frame->addChild(menu);
+            SmallLayer::addButtonMenu(frame, {close});
         }
     }
 

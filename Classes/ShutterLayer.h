@@ -107,8 +107,6 @@ public:
     // The line a talk list offers: an entry drawn with rand() among its first five, or an empty
     // dictionary for an empty list.
     static eng::ValueMap drawLine(const eng::ValueVector& list);
-    // The file a line's voice plays for the form-of-address setting `gender`; "" for no voice.
-    static std::string voiceFile(const std::string& voice, int gender);
     void showHappy();
     void showMeter();
     void ShowMovieWindow();
@@ -125,6 +123,8 @@ private:
     void completeStroke();
     void continueHome();
     void refillStep();
+    // The meter's count (the first child of "rest", when present) shows the stroke counter.
+    void showNadeCount();
     void refreshMovieWindow();
     void closeMovieWindow();
     // Speaks an entry of a talk list: its words in the talk window and its voice.

@@ -67,6 +67,8 @@ public:
     static eng::Sprite* addTitlePlate(eng::Node* parent, const eng::Node* frame, int tag = -1);
     // Title: the window's title on the plate, a child of the plate's parent.
     static eng::Label* addTitle(const eng::Node* plate, const std::string& title, int tag = -1);
+    // The frame of a window of `height` with its plate and title, all children of this popup.
+    eng::Scale9Sprite* addWindowFrame(float height, const std::string& title);
     // Boy question: a frame of 700 titled `title`, the picture of `boy` 20 under the plate and
     // `question` 20 under the picture, all children of `popup`; the caller adds the buttons.
     struct BoyQuestion {
@@ -109,8 +111,6 @@ private:
     friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     SmallLayer() = default;
 
-    // The frame of a window of `height` with its plate and title, all children of this popup.
-    eng::Scale9Sprite* addWindowFrame(float height, const std::string& title);
     // Removes this popup when it sits at `tag` on its parent (a popup elsewhere stays).
     void closeAt(int tag);
     // Removes this popup from its parent, the scenario player, and opens `open` in a new popup

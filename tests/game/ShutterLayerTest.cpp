@@ -490,10 +490,10 @@ TEST(ShutterLayerLines, DrawLineTakesOnlyEntriesThatExist) {
 }
 
 TEST(ShutterLayerLines, VoicesAndTheFormOfAddress) {
-    EXPECT_EQ(ShutterLayer::voiceFile("boy1_00.mp3", 0), "voice/boy1_01.mp3");
-    EXPECT_EQ(ShutterLayer::voiceFile("boy1_00.mp3", 1), "voice/boy1_00.mp3");
-    EXPECT_EQ(ShutterLayer::voiceFile("boy2_07.mp3", 0), "voice/boy2_07.mp3");
-    EXPECT_EQ(ShutterLayer::voiceFile("", 0), "");
+    EXPECT_EQ(ScenarioLayer::voiceFile("boy1_00.mp3", 0), "voice/boy1_01.mp3");
+    EXPECT_EQ(ScenarioLayer::voiceFile("boy1_00.mp3", 1), "voice/boy1_00.mp3");
+    EXPECT_EQ(ScenarioLayer::voiceFile("boy2_07.mp3", 0), "voice/boy2_07.mp3");
+    EXPECT_EQ(ScenarioLayer::voiceFile("", 0), "");
 
     std::string text = "%s和%s";
     ShutterLayer::strReplaceShutter(text, "%s", "%s哥");
