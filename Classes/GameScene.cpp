@@ -192,11 +192,7 @@ void GameScene::update(float dt) {
             boy->showTalk();
         showPlusCoin(dataManager->coinPrice());
         dataManager->setCoinGetFlg(false);
-        eng::Node* gauge = header ? header->getChildByTag(kTagCoinGauge) : nullptr;
-        if (gauge && !gauge->getChildren().empty()) {
-            if (auto* label = dynamic_cast<eng::Label*>(gauge->getChildren().front()))
-                label->setString(std::to_string(dataManager->getCoin()));
-        }
+        refreshCoinLabel();
     }
     if (dataManager->getRestToyFlg()) {
         dataManager->setRestToyFlg(false);
@@ -595,6 +591,14 @@ void GameScene::showPlusCoin(int n) {
     label->runAction(eng::Sequence::create(
         {eng::MoveTo::create(0.8f, eng::Vec2(label->getPositionX(), label->getPositionY() + 5)),
          eng::RemoveSelf::create()}));
+}
+
+void GameScene::refreshCoinLabel() {
+    eng::Node* gauge = header ? header->getChildByTag(kTagCoinGauge) : nullptr;
+    if (gauge && !gauge->getChildren().empty()) {
+        if (auto* label = dynamic_cast<eng::Label*>(gauge->getChildren().front()))
+            label->setString(std::to_string(dataManager->getCoin()));
+    }
 }
 
 std::string GameScene::getScreenShotFilePath() {
