@@ -794,11 +794,9 @@ void GameScene::createTalkSprite(const std::string& picture, const std::string& 
         return;
     }
     eng::Layer* layer = TalkWindow::addLayer(overlay, visibleOrigin);
-    eng::Scale9Sprite* frame = eng::Scale9Sprite::create(
-        "img/window_waku.png", eng::Rect(0, 0, 180, 180), eng::Rect(60, 60, 60, 60));
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(230);
     if (!frame)
         return;
-    frame->setContentSize(eng::Size(560, 230));
     frame->setPosition(visibleSize.width / 2, visibleSize.height / 4);
     const eng::Size& f = frame->getContentSize();
     if (eng::Sprite* speaker = eng::Sprite::create(picture)) {

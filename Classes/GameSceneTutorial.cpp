@@ -397,8 +397,6 @@ void GameScene::showTutorialReward() {
     eng::Scale9Sprite* frame = SmallLayer::createFrame(510);
     if (!frame)
         return;
-    frame->setPosition(visibleOrigin.x + visibleSize.width / 2,
-                       visibleOrigin.y + visibleSize.height / 2);
     overlay->addChild(frame);
     if (eng::Sprite* plate = SmallLayer::addTitlePlate(overlay, frame))
         SmallLayer::addTitle(plate, "礼物");
