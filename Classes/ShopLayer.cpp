@@ -8,6 +8,7 @@
 #include "ScenarioLayer.h"
 #include "ShutterLayer.h"
 #include "SmallLayer.h"
+#include "TitleBar.h"
 #include "engine/Action.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -140,16 +141,11 @@ bool ShopLayer::init() {
     // Nothing below the shop can be touched while it is shown.
     SmallLayer::swallowTouches(this);
 
-    const float w = visibleSize.width, h = visibleSize.height;
-    eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
-    if (!bar)
-        return false;
-    const eng::Size b = bar->getContentSize();
-    bar->setPosition(w / 2, h - b.height / 2);
-    addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
-
-    eng::MenuItemSprite* back =
-        SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
+    const float h = visibleSize.height;
+    // The return stays silent while the tutorial holds the shop open.
+    eng::Sprite* bar = TitleBar::add(
+        this, dataManager->getCharaData().name + "的玩具", 38,
+        [this] {
             if (tutorialRuns())
                 return;
             audioManager->playSound(AudioManager::kCloseSound);
@@ -157,18 +153,11 @@ bool ShopLayer::init() {
                 {eng::MoveTo::create(kSlideSeconds,
                                      eng::Vec2(getPositionX(), -getContentSize().height)),
                  eng::RemoveSelf::create()}));
-        });
-    if (back) {
-        back->setPosition(b.width - back->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
-                          b.height / 2);
-        SmallLayer::addButtonMenu(bar, {back});
-    }
-    if (eng::Label* title = GameLabel::create(dataManager->getCharaData().name + "的玩具", 38,
-                                              eng::Color3B::WHITE)) {
-        title->setAnchorPoint(eng::anchor::Middle);
-        title->setPosition(b.width / 2, b.height / 2);
-        bar->addChild(title);
-    }
+        },
+        "");
+    if (!bar)
+        return false;
+    const eng::Size b = bar->getContentSize();
 
     const eng::Size shop = getContentSize();
     contentLayer = eng::Layer::create();
