@@ -694,9 +694,7 @@ void GameScene::showScreenShotWindow() {
         SmallLayer::addButtonMenu(popup, {close});
     }
 
-    popup->runAction(
-        eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.f),
-                               eng::CallFunc::create([popup] { popup->setOpacity(90); })}));
+    popup->popIn();
 }
 
 void GameScene::closeScreenShotWindow(eng::Node* popup) {

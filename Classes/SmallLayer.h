@@ -34,6 +34,9 @@ public:
     // Claims and swallows every touch while `node` is in the running scene, so only nodes drawn
     // above it can be touched: the popup's own rule, also kept by the full-screen pages.
     static void swallowTouches(eng::Node* node);
+    // Pop-in: grows this popup to full size in 0.2 s, then dims the screen under it (alpha 90).
+    // Openers hide it first (scale 0, alpha 0) so that it grows from nothing.
+    void popIn();
 
     // --- The windows ----------------------------------------------------------------------------
     static constexpr int kTagMovieFrame = 82;  // the stamina offer's frame, named "MovieWaku"
