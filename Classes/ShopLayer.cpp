@@ -39,15 +39,6 @@ constexpr float kItemWindowHeight = 610;
 
 const eng::Color3B kRed(255, 0, 0);
 
-// A disabled button: the plain picture in both states.
-eng::MenuItemSprite* disabledButton(const std::string& picture) {
-    eng::MenuItemSprite* button =
-        eng::MenuItemSprite::create(eng::Sprite::create(picture), eng::Sprite::create(picture));
-    if (button)
-        button->setEnabled(false);
-    return button;
-}
-
 // An invisible button of "img/dummy.png" covering `picture`, letting drags through to the page.
 eng::Button* coverButton(const eng::Node* picture) {
     eng::Button* button = eng::Button::create("img/dummy.png");
@@ -357,7 +348,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
                 popup->runAction(eng::RemoveSelf::create());
             });
     } else {
-        yes = disabledButton("img/b_yes.png");
+        yes = SmallLayer::createDisabledButton("img/b_yes.png");
     }
     eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
     if (!yes || !no)
@@ -552,7 +543,7 @@ void ShopLayer::showToyWindow(int toy) {
                 showToyConfirmWindow(toy);
             });
     } else {
-        present = disabledButton("img/b_present_no.png");
+        present = SmallLayer::createDisabledButton("img/b_present_no.png");
     }
     if (present) {
         present->setAnchorPoint(eng::anchor::MiddleBottom);

@@ -207,6 +207,14 @@ eng::MenuItemSprite* SmallLayer::createButton(const std::string& picture, const 
                        sound, std::move(action));
 }
 
+eng::MenuItemSprite* SmallLayer::createDisabledButton(const std::string& picture) {
+    eng::MenuItemSprite* button =
+        eng::MenuItemSprite::create(eng::Sprite::create(picture), eng::Sprite::create(picture));
+    if (button)
+        button->setEnabled(false);
+    return button;
+}
+
 eng::MenuItemSprite* SmallLayer::createFrameButton(const std::string& frame,
                                                    const std::string& sound, ButtonAction action) {
     return soundButton(eng::Sprite::createWithSpriteFrameName(frame),

@@ -89,6 +89,8 @@ public:
     // when it is empty), then runs `action` with the item.
     static eng::MenuItemSprite* createButton(const std::string& picture, const std::string& sound,
                                              ButtonAction action);
+    // Disabled button: `picture` plain in both states.
+    static eng::MenuItemSprite* createDisabledButton(const std::string& picture);
     // The same button from the sprite frame `frame` of a loaded sheet.
     static eng::MenuItemSprite* createFrameButton(const std::string& frame,
                                                   const std::string& sound, ButtonAction action);
