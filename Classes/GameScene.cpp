@@ -39,7 +39,6 @@
 namespace {
 
 using GameLabel::kFont;
-constexpr const char* kMainBgm = "bgm/04main.mp3";
 constexpr const char* kAdok = "ADOK";
 constexpr const char* kShareSheet = "img/share.plist";
 constexpr const char* kShareTexture = "img/share.png";
@@ -99,7 +98,7 @@ bool GameScene::init() {
     if (dataManager->getLessonFlg() && dataManager->getLessonNum() > 0)
         showLessonWindow();
     else
-        audioManager->playBgm(kMainBgm);
+        audioManager->playBgm(AudioManager::kMainBgm);
 
     showBg();
     showFooter();
@@ -730,7 +729,7 @@ void GameScene::dropToy() {
     const bool fever = dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now();
     if (!fever && getChildByTag(kTagFeverParticle)) {
         removeChildByTag(kTagFeverParticle);
-        audioManager->playBgm(kMainBgm);
+        audioManager->playBgm(AudioManager::kMainBgm);
     }
     const int slot = toyCheck();
     if (dataManager->getToyNum() > kToySlots - 1 || slot < 0)

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kSheet = "img/loading.plist";
 constexpr const char* kSheetTexture = "img/loading.png";
-constexpr const char* kMainBgm = "bgm/04main.mp3";
+constexpr const char* kMainBgm = AudioManager::kMainBgm;
 
 }  // namespace
 

@@ -157,7 +157,7 @@ void SelectScene::choose(int boy) {
     dataManager.setMainChara(boy);
     dataManager.setOpFlg(1);
     dataManager.save();
-    audioManager.playBgm("bgm/04main.mp3");
+    audioManager.playBgm(AudioManager::kMainBgm);
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, GameScene::createScene(),
                                                            Config::kFadeColor);
