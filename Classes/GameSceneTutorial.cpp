@@ -11,7 +11,6 @@
 #include "DataManager.h"
 #include "GameLabel.h"
 #include "GameScene.h"
-#include "LabelRPG.h"
 #include "MainCharaSprite.h"
 #include "ObjSprite.h"
 #include "ShutterLayer.h"
