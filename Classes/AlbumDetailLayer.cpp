@@ -125,10 +125,7 @@ bool AlbumDetailLayer::init(int boy) {
                 eng::format("img/costume%02d_%d.png", boy + 1, k), AudioManager::kOpenSound,
                 [this, k](eng::MenuItem* sender) { onCostume(sender, k); });
         } else {
-            button = eng::MenuItemSprite::create(eng::Sprite::create("img/item02.png"),
-                                                 eng::Sprite::create("img/item02.png"));
-            if (button)
-                button->setEnabled(false);
+            button = SmallLayer::createDisabledButton("img/item02.png");
         }
         if (!button)
             continue;

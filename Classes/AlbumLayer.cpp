@@ -196,10 +196,7 @@ float AlbumLayer::showBoyRows(const eng::Node* heading,
 
         eng::MenuItemSprite* raise = nullptr;
         if (i == mainChara) {
-            raise = eng::MenuItemSprite::create(eng::Sprite::create("img/b_glow01.png"),
-                                                eng::Sprite::create("img/b_glow01.png"));
-            if (raise)
-                raise->setEnabled(false);
+            raise = SmallLayer::createDisabledButton("img/b_glow01.png");
         } else {
             raise = lockableButton("img/b_glow02.png", open,
                                    [this, i](eng::MenuItem*) { showCharaChangeWindow(i); });

@@ -25,6 +25,8 @@ public:
     static constexpr const char* kOpenSound = "se/01button_opan.mp3";
     static constexpr const char* kCloseSound = "se/02button_close.mp3";
     static constexpr const char* kEnterSound = "se/03button_enter.mp3";
+    // The home music: the hub and every screen that hands back to it.
+    static constexpr const char* kMainBgm = "bgm/04main.mp3";
     virtual ~AudioManager() = default;
 
     // --- Preloading (the loading scene) ---------------------------------------------------------

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 
 #include "AlbumLayer.h"
 #include "AudioManager.h"
@@ -39,7 +37,6 @@
 namespace {
 
 using GameLabel::kFont;
-constexpr const char* kMainBgm = "bgm/04main.mp3";
 constexpr const char* kAdok = "ADOK";
 constexpr const char* kShareSheet = "img/share.plist";
 constexpr const char* kShareTexture = "img/share.png";
@@ -99,7 +96,7 @@ bool GameScene::init() {
     if (dataManager->getLessonFlg() && dataManager->getLessonNum() > 0)
         showLessonWindow();
     else
-        audioManager->playBgm(kMainBgm);
+        audioManager->playBgm(AudioManager::kMainBgm);
 
     showBg();
     showFooter();
@@ -192,11 +189,7 @@ void GameScene::update(float dt) {
             boy->showTalk();
         showPlusCoin(dataManager->coinPrice());
         dataManager->setCoinGetFlg(false);
-        eng::Node* gauge = header ? header->getChildByTag(kTagCoinGauge) : nullptr;
-        if (gauge && !gauge->getChildren().empty()) {
-            if (auto* label = dynamic_cast<eng::Label*>(gauge->getChildren().front()))
-                label->setString(std::to_string(dataManager->getCoin()));
-        }
+        refreshCoinLabel();
     }
     if (dataManager->getRestToyFlg()) {
         dataManager->setRestToyFlg(false);
@@ -597,6 +590,14 @@ void GameScene::showPlusCoin(int n) {
          eng::RemoveSelf::create()}));
 }
 
+void GameScene::refreshCoinLabel() {
+    eng::Node* gauge = header ? header->getChildByTag(kTagCoinGauge) : nullptr;
+    if (gauge && !gauge->getChildren().empty()) {
+        if (auto* label = dynamic_cast<eng::Label*>(gauge->getChildren().front()))
+            label->setString(std::to_string(dataManager->getCoin()));
+    }
+}
+
 std::string GameScene::getScreenShotFilePath() {
     const std::string path = eng::FileUtils::getInstance().getWritablePath() + kScreenShotFile;
     ENG_LOG_DEBUG("スクショ: %s", path.c_str());
@@ -690,9 +691,7 @@ void GameScene::showScreenShotWindow() {
         SmallLayer::addButtonMenu(popup, {close});
     }
 
-    popup->runAction(
-        eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.f),
-                               eng::CallFunc::create([popup] { popup->setOpacity(90); })}));
+    popup->popIn();
 }
 
 void GameScene::closeScreenShotWindow(eng::Node* popup) {
@@ -728,7 +727,7 @@ void GameScene::dropToy() {
     const bool fever = dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now();
     if (!fever && getChildByTag(kTagFeverParticle)) {
         removeChildByTag(kTagFeverParticle);
-        audioManager->playBgm(kMainBgm);
+        audioManager->playBgm(AudioManager::kMainBgm);
     }
     const int slot = toyCheck();
     if (dataManager->getToyNum() > kToySlots - 1 || slot < 0)
@@ -790,11 +789,9 @@ void GameScene::createTalkSprite(const std::string& picture, const std::string& 
         return;
     }
     eng::Layer* layer = TalkWindow::addLayer(overlay, visibleOrigin);
-    eng::Scale9Sprite* frame = eng::Scale9Sprite::create(
-        "img/window_waku.png", eng::Rect(0, 0, 180, 180), eng::Rect(60, 60, 60, 60));
+    eng::Scale9Sprite* frame = SmallLayer::createFrame(230);
     if (!frame)
         return;
-    frame->setContentSize(eng::Size(560, 230));
     frame->setPosition(visibleSize.width / 2, visibleSize.height / 4);
     const eng::Size& f = frame->getContentSize();
     if (eng::Sprite* speaker = eng::Sprite::create(picture)) {

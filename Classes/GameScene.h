@@ -91,6 +91,8 @@ public:
     // --- Coins, share and the daily video -----------------------------------------------------
     // The rising "+n" at the coin gauge.
     void showPlusCoin(int n);
+    // The coin gauge's label shows DataManager's coins again.
+    void refreshCoinLabel();
     // Renders the screen into "screenshot.jpg", then opens the daily-video window.
     void saveScreenShot();
     // The writable directory followed by "screenshot.jpg".

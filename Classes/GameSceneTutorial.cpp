@@ -11,7 +11,6 @@
 #include "DataManager.h"
 #include "GameLabel.h"
 #include "GameScene.h"
-#include "LabelRPG.h"
 #include "MainCharaSprite.h"
 #include "ObjSprite.h"
 #include "ShutterLayer.h"
@@ -397,8 +396,6 @@ void GameScene::showTutorialReward() {
     eng::Scale9Sprite* frame = SmallLayer::createFrame(510);
     if (!frame)
         return;
-    frame->setPosition(visibleOrigin.x + visibleSize.width / 2,
-                       visibleOrigin.y + visibleSize.height / 2);
     overlay->addChild(frame);
     if (eng::Sprite* plate = SmallLayer::addTitlePlate(overlay, frame))
         SmallLayer::addTitle(plate, "礼物");

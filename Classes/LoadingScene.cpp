@@ -10,7 +10,6 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
-#include "engine/Log.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -20,7 +19,7 @@ namespace {
 
 constexpr const char* kSheet = "img/loading.plist";
 constexpr const char* kSheetTexture = "img/loading.png";
-constexpr const char* kMainBgm = "bgm/04main.mp3";
+constexpr const char* kMainBgm = AudioManager::kMainBgm;
 
 }  // namespace
 

@@ -10,7 +10,6 @@
 #include "engine/Animation.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/SpriteFrame.h"
 
@@ -89,12 +88,7 @@ void MobCharaSprite::onTouchEnded(eng::Touch*, eng::Event*) {
 
     if (auto* home = dynamic_cast<GameScene*>(getParent())) {
         home->showPlusCoin(coins);
-        eng::Node* gauge =
-            home->header ? home->header->getChildByTag(GameScene::kTagCoinGauge) : nullptr;
-        if (gauge && !gauge->getChildren().empty()) {
-            if (auto* label = dynamic_cast<eng::Label*>(gauge->getChildren().front()))
-                label->setString(std::to_string(data->getCoin()));
-        }
+        home->refreshCoinLabel();
     }
 
     eng::Director* director = eng::Director::getInstance();

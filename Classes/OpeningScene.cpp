@@ -43,7 +43,7 @@ bool OpeningScene::init() {
 }
 
 void OpeningScene::load() {
-    audioManager.playBgm("bgm/04main.mp3");
+    audioManager.playBgm(AudioManager::kMainBgm);
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(3.0f, SelectScene::createScene(),
                                                            Config::kFadeColor);

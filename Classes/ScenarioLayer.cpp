@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kHomeBgm = "bgm/04main.mp3";
+constexpr const char* kHomeBgm = AudioManager::kMainBgm;
 constexpr const char* kStoryBgm = "bgm/01story.mp3";
 constexpr const char* kConfetti = "effect/particle_texture_kami.plist";
 constexpr const char* kBoyName = "mainChara";

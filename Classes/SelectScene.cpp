@@ -10,6 +10,7 @@
 #include "GameScene.h"
 #include "LayerScene.h"
 #include "SmallLayer.h"
+#include "TitleBar.h"
 #include "engine/Action.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -28,18 +29,6 @@ constexpr const char* kSheetTexture = "img/tutorial.png";
 
 constexpr const char* kVoices[kBoys] = {"voice/boy0_05.mp3", "voice/boy1_12.mp3",
                                         "voice/boy2_08.mp3"};
-
-// The title bar "img/title_base01.png" with its white title at its centre, added at tag 42.
-eng::Sprite* addTitleBar(eng::Node* parent, const eng::Vec2& top, const std::string& title) {
-    eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
-    const eng::Size size = bar->getContentSize();
-    bar->setPosition(top.x, top.y - size.height / 2);
-    eng::Label* label = GameLabel::create(title, 42, eng::Color3B::WHITE, eng::Vec2(0.5f, 0.5f));
-    label->setPosition(size.width / 2, size.height / 2);
-    bar->addChild(label);
-    parent->addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
-    return bar;
-}
 
 }  // namespace
 
@@ -73,7 +62,7 @@ bool SelectScene::init() {
     background->setPosition(visibleOrigin.x + w / 2, visibleOrigin.y + h / 2);
     addChild(background);
 
-    addTitleBar(this, eng::Vec2(visibleOrigin.x + w / 2, visibleOrigin.y + h), "请选择弟弟");
+    TitleBar::add(this, "请选择弟弟", 42);
 
     eng::Menu* boys = eng::Menu::create();
     for (int i = 0; i < kBoys; ++i) {
@@ -105,13 +94,15 @@ void SelectScene::showCharaDetail(int boy) {
     background->setPosition(w / 2, h / 2);
     popup->addChild(background);
 
-    const float barHeight =
-        addTitleBar(popup, eng::Vec2(w / 2, h), "弟弟")->getContentSize().height;
+    const float barHeight = SmallLayer::heightOf(TitleBar::add(popup, "弟弟", 42));
 
     const CharaProfile::Nodes profile =
         CharaProfile::build(popup, boy, record.nowCostume, barHeight, "趣味: ");
     eng::Layer* content = profile.content;
     eng::Sprite* card = profile.card;
+    // The buttons hang under the card: without it the view would open with no way back.
+    if (!card)
+        return;
     const eng::Size cardSize = card->getContentSize();
 
     eng::MenuItemSprite* grow = SmallLayer::createFrameButton(
@@ -166,7 +157,7 @@ void SelectScene::choose(int boy) {
     dataManager.setMainChara(boy);
     dataManager.setOpFlg(1);
     dataManager.save();
-    audioManager.playBgm("bgm/04main.mp3");
+    audioManager.playBgm(AudioManager::kMainBgm);
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, GameScene::createScene(),
                                                            Config::kFadeColor);

@@ -1,7 +1,6 @@
 #include "SettingLayer.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "AudioManager.h"
 #include "Quibmanager.h"
@@ -21,19 +20,11 @@ constexpr const char* kSheetTexture = "img/setting.png";
 constexpr const char* kPictureName = "picture";
 constexpr float kFrameSize = 560;
 constexpr float kPopSeconds = 0.2f;
-constexpr uint8_t kDimOpacity = 90;
 constexpr int kMaxLevel = 3;
 
 // A level read from a damaged settings file names no frame: show the nearest one.
 std::string levelFrame(const char* pattern, int level) {
     return eng::format(pattern, std::clamp(level, 0, kMaxLevel));
-}
-
-// Grows the window to full size, then dims the screen under it.
-void popIn(SmallLayer* background) {
-    background->runAction(eng::Sequence::create(
-        {eng::ScaleTo::create(kPopSeconds, 1.f),
-         eng::CallFunc::create([background] { background->setOpacity(kDimOpacity); })}));
 }
 
 // One volume button: its level in AudioManager and its frames.
@@ -146,7 +137,7 @@ bool SettingLayer::init() {
         frame->getPositionY() + kFrameSize / 2);
     SmallLayer::addButtonMenu(background, {windowClose});
 
-    popIn(background);
+    background->popIn();
     return true;
 }
 
@@ -171,7 +162,7 @@ void SettingLayer::showPicture(SmallLayer* background) {
                               origin.y + visibleSize.height - 100);
     SmallLayer::addButtonMenu(background, {pictureClose});
 
-    popIn(background);
+    background->popIn();
 }
 
 void SettingLayer::close(SmallLayer* background) {

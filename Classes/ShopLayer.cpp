@@ -8,6 +8,7 @@
 #include "ScenarioLayer.h"
 #include "ShutterLayer.h"
 #include "SmallLayer.h"
+#include "TitleBar.h"
 #include "engine/Action.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -35,15 +36,6 @@ constexpr float kTapSlack = 5;     // a release that moved the page this much or
 constexpr float kSlideSeconds = 0.2f;
 constexpr float kToyWindowHeight = 560;
 constexpr float kItemWindowHeight = 610;
-
-// A disabled button: the plain picture in both states.
-eng::MenuItemSprite* disabledButton(const std::string& picture) {
-    eng::MenuItemSprite* button =
-        eng::MenuItemSprite::create(eng::Sprite::create(picture), eng::Sprite::create(picture));
-    if (button)
-        button->setEnabled(false);
-    return button;
-}
 
 // An invisible button of "img/dummy.png" covering `picture`, letting drags through to the page.
 eng::Button* coverButton(const eng::Node* picture) {
@@ -147,16 +139,11 @@ bool ShopLayer::init() {
     // Nothing below the shop can be touched while it is shown.
     SmallLayer::swallowTouches(this);
 
-    const float w = visibleSize.width, h = visibleSize.height;
-    eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
-    if (!bar)
-        return false;
-    const eng::Size b = bar->getContentSize();
-    bar->setPosition(w / 2, h - b.height / 2);
-    addChild(bar, Config::kTagTitleBar, Config::kTagTitleBar);
-
-    eng::MenuItemSprite* back =
-        SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) {
+    const float h = visibleSize.height;
+    // The return stays silent while the tutorial holds the shop open.
+    eng::Sprite* bar = TitleBar::add(
+        this, dataManager->getCharaData().name + "的玩具", 38,
+        [this] {
             if (tutorialRuns())
                 return;
             audioManager->playSound(AudioManager::kCloseSound);
@@ -164,18 +151,11 @@ bool ShopLayer::init() {
                 {eng::MoveTo::create(kSlideSeconds,
                                      eng::Vec2(getPositionX(), -getContentSize().height)),
                  eng::RemoveSelf::create()}));
-        });
-    if (back) {
-        back->setPosition(b.width - back->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
-                          b.height / 2);
-        SmallLayer::addButtonMenu(bar, {back});
-    }
-    if (eng::Label* title = GameLabel::create(dataManager->getCharaData().name + "的玩具", 38,
-                                              eng::Color3B::WHITE)) {
-        title->setAnchorPoint(eng::anchor::Middle);
-        title->setPosition(b.width / 2, b.height / 2);
-        bar->addChild(title);
-    }
+        },
+        "");
+    if (!bar)
+        return false;
+    const eng::Size b = bar->getContentSize();
 
     const eng::Size shop = getContentSize();
     contentLayer = eng::Layer::create();
@@ -366,7 +346,7 @@ void ShopLayer::showItemWindow(Config::GameItem item) {
                 popup->runAction(eng::RemoveSelf::create());
             });
     } else {
-        yes = disabledButton("img/b_yes.png");
+        yes = SmallLayer::createDisabledButton("img/b_yes.png");
     }
     eng::MenuItemSprite* no = SmallLayer::createButton("img/b_no.png", "", close);
     if (!yes || !no)
@@ -561,7 +541,7 @@ void ShopLayer::showToyWindow(int toy) {
                 showToyConfirmWindow(toy);
             });
     } else {
-        present = disabledButton("img/b_present_no.png");
+        present = SmallLayer::createDisabledButton("img/b_present_no.png");
     }
     if (present) {
         present->setAnchorPoint(eng::anchor::MiddleBottom);

@@ -1,6 +1,7 @@
 #include "SmallLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "AudioManager.h"
@@ -10,6 +11,7 @@
 #include "MainCharaSprite.h"
 #include "Quibmanager.h"
 #include "ScenarioLayer.h"
+#include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/Log.h"
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr float kBodyTextWidth = 500;
+constexpr uint8_t kDimOpacity = 90;  // the popup's own alpha
+constexpr float kPopSeconds = 0.2f;
 
 // The windows: frame height and title.
 struct WindowLook {
@@ -94,7 +98,7 @@ SmallLayer* SmallLayer::create() {
 }
 
 bool SmallLayer::init() {
-    if (!initWithColor(eng::Color4B(0, 0, 0, 90)))
+    if (!initWithColor(eng::Color4B(0, 0, 0, kDimOpacity)))
         return false;
     swallowTouches(this);
     return true;
@@ -106,6 +110,11 @@ void SmallLayer::swallowTouches(eng::Node* node) {
     listener->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };
     eng::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener, node);
+}
+
+void SmallLayer::popIn() {
+    runAction(eng::Sequence::create({eng::ScaleTo::create(kPopSeconds, 1.f),
+                                     eng::CallFunc::create([this] { setOpacity(kDimOpacity); })}));
 }
 
 // --- The window frame ----------------------------------------------------------------------------
@@ -196,6 +205,14 @@ eng::MenuItemSprite* SmallLayer::createButton(const std::string& picture, const 
                                               ButtonAction action) {
     return soundButton(eng::Sprite::create(picture), pressedLook(eng::Sprite::create(picture)),
                        sound, std::move(action));
+}
+
+eng::MenuItemSprite* SmallLayer::createDisabledButton(const std::string& picture) {
+    eng::MenuItemSprite* button =
+        eng::MenuItemSprite::create(eng::Sprite::create(picture), eng::Sprite::create(picture));
+    if (button)
+        button->setEnabled(false);
+    return button;
 }
 
 eng::MenuItemSprite* SmallLayer::createFrameButton(const std::string& frame,

@@ -34,6 +34,9 @@ public:
     // Claims and swallows every touch while `node` is in the running scene, so only nodes drawn
     // above it can be touched: the popup's own rule, also kept by the full-screen pages.
     static void swallowTouches(eng::Node* node);
+    // Pop-in: grows this popup to full size in 0.2 s, then dims the screen under it (alpha 90).
+    // Openers hide it first (scale 0, alpha 0) so that it grows from nothing.
+    void popIn();
 
     // --- The windows ----------------------------------------------------------------------------
     static constexpr int kTagMovieFrame = 82;  // the stamina offer's frame, named "MovieWaku"
@@ -88,6 +91,8 @@ public:
     // when it is empty), then runs `action` with the item.
     static eng::MenuItemSprite* createButton(const std::string& picture, const std::string& sound,
                                              ButtonAction action);
+    // Disabled button: `picture` plain in both states.
+    static eng::MenuItemSprite* createDisabledButton(const std::string& picture);
     // The same button from the sprite frame `frame` of a loaded sheet.
     static eng::MenuItemSprite* createFrameButton(const std::string& frame,
                                                   const std::string& sound, ButtonAction action);

@@ -1,6 +1,5 @@
 #include "TitleBar.h"
 
-#include "AudioManager.h"
 #include "Config.h"
 #include "GameLabel.h"
 #include "SmallLayer.h"
@@ -9,7 +8,7 @@
 #include "engine/Menu.h"
 
 eng::Sprite* TitleBar::add(eng::Node* parent, const std::string& title, float titleSize,
-                           std::function<void()> onReturn) {
+                           std::function<void()> onReturn, const std::string& sound) {
     eng::Sprite* bar = eng::Sprite::create("img/title_base01.png");
     if (!bar)
         return nullptr;
@@ -23,8 +22,10 @@ eng::Sprite* TitleBar::add(eng::Node* parent, const std::string& title, float ti
         label->setPosition(size.width / 2, size.height / 2);
         bar->addChild(label);
     }
+    if (!onReturn)
+        return bar;
     eng::MenuItemSprite* back = SmallLayer::createButton(
-        "img/b_return.png", AudioManager::kCloseSound, [onReturn](eng::MenuItem*) { onReturn(); });
+        "img/b_return.png", sound, [onReturn](eng::MenuItem*) { onReturn(); });
     if (back) {
         back->setPosition(size.width - back->getContentSize().width / 2 - 10 -
                               director->getVisibleOrigin().x - 60,

@@ -62,11 +62,7 @@ bool TitleScene::init() {
 
     const eng::Size frameSize(500, 570);
     const eng::Vec2 frameAt(size.width / 2, size.height / 2);
-    eng::Scale9Sprite* frame = eng::Scale9Sprite::create(
-        "img/window_waku.png", eng::Rect(0, 0, 180, 180), eng::Rect(60, 60, 60, 60));
-    if (frame)
-        frame->setContentSize(frameSize);
-    place(this, frame, frameAt.x, frameAt.y);
+    place(this, SmallLayer::createFrame(frameSize.height, frameSize.width), frameAt.x, frameAt.y);
 
     eng::Label* namePrompt =
         GameLabel::create("请输入您的名字", 28, COLOR_TEXT, eng::anchor::MiddleBottom);
@@ -126,13 +122,8 @@ bool TitleScene::init() {
     const float noteY = buttonY - buttonSize.height / 2 - SmallLayer::heightOf(note) - 10;
     place(this, note, frameAt.x, noteY);
 
-    eng::Sprite* okPressed = eng::Sprite::create("img/b_ok.png");
-    if (okPressed) {
-        okPressed->setColor(eng::Color3B::GRAY);
-        okPressed->setScale(0.95f);
-    }
-    auto* ok = eng::MenuItemSprite::create(
-        eng::Sprite::create("img/b_ok.png"), okPressed,
+    eng::MenuItemSprite* ok = SmallLayer::createButton(
+        "img/b_ok.png", AudioManager::kOpenSound,
         [this, nameField](eng::MenuItem* sender) { decide(nameField, sender); });
     if (ok) {
         ok->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -153,7 +144,6 @@ void TitleScene::decide(eng::EditBox* nameField, eng::MenuItem* okButton) {
     // A second tap during the fade would start the fade again over a second opening.
     okButton->setEnabled(false);
     AudioManager* audio = AudioManager::getInstance();
-    audio->playSound(AudioManager::kOpenSound);
     audio->setGender(gender);
     std::string name = nameField->getText();
     if (name.empty())
