@@ -417,7 +417,7 @@ void ActionLayer::replaceGameScene() {
         return;
     homeRequested = true;
     dataManager->setLessonFlg(false);
-    audioManager->playBgm("bgm/04main.mp3");
+    audioManager->playBgm(AudioManager::kMainBgm);
     runAction(eng::CallFunc::create([] {
         eng::Director::getInstance()->replaceSceneWithFade(1.0f, GameScene::createScene(),
                                                            Config::kFadeColor);
