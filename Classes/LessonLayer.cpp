@@ -1,6 +1,5 @@
 #include "LessonLayer.h"
 
-#include "AudioManager.h"
 #include "GameLabel.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
@@ -14,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
+#include "engine/Saturate.h"
 #include "engine/StringFormat.h"
 
 namespace {
@@ -62,20 +62,12 @@ eng::Action* jumpInPlace(const eng::Vec2& at) {
 }
 
 // A save file can hold any number: sums saturate at the 32-bit range instead of overflowing.
-int saturate(double v) {
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 int difference(int after, int before) {
-    return saturate(static_cast<double>(after) - before);
+    return eng::saturateInt(static_cast<long long>(after) - before);
 }
 
 void add(int& field, int amount) {
-    field = saturate(static_cast<double>(field) + amount);
+    field = eng::saturateInt(static_cast<long long>(field) + amount);
 }
 
 // How far `value` has come through stat level `lv`, in percent.
@@ -508,14 +500,16 @@ void LessonLayer::showActionPt() {
             s.plusLabel->setString(format("+%d", s.gain));
             s.plusLabel->getParent()->setVisible(true);
         }
-        s.upBar->setPercentage(levelPercent(saturate(static_cast<double>(s.stat) + s.gain),
-                                            DataManager::getActionLv(s.stat)));
+        s.upBar->setPercentage(
+            levelPercent(eng::saturateInt(static_cast<long long>(s.stat) + s.gain),
+                         DataManager::getActionLv(s.stat)));
     }
     const int friendlyGain = getLessonFriendlyPerPt(selectKind);
     friendlyPlusLabel->setString(format("+%d", friendlyGain));
     friendlyPlusLabel->getParent()->setVisible(true);
     friendlyUpBar->setPercentage(friendlyPercent(
-        saturate(static_cast<double>(charaData.friendlyPer) + friendlyGain), charaData.friendly));
+        eng::saturateInt(static_cast<long long>(charaData.friendlyPer) + friendlyGain),
+        charaData.friendly));
 }
 
 int LessonLayer::getLessonFriendlyPerPt(int kind) const {
@@ -564,8 +558,10 @@ void LessonLayer::actionStart() {
     charaDataBefore = charaData;
     successPer = getSuccessPer();
     const Config::LessonPt pt = dataManager->getLessonPt(static_cast<Config::kTag>(selectKind));
+    // The float sum stays within about ±5e9, so truncating it to 64 bits is exact.
     auto grow = [this](int stat, int gain) {
-        return saturate(static_cast<float>(stat) + static_cast<float>(gain) * successPer);
+        return eng::saturateInt(static_cast<long long>(static_cast<float>(stat) +
+                                                       static_cast<float>(gain) * successPer));
     };
     charaData.sing = grow(charaData.sing, pt.sing);
     charaData.dance = grow(charaData.dance, pt.dance);
@@ -747,9 +743,9 @@ void LessonLayer::showResultPage() {
         addLine("心灵提升了", difference(charaData.sing, charaDataBefore.sing));
     }
     auto moodValue = [](const Config::CharaData& r) {
-        return static_cast<double>(r.condition) * 100 + r.conditionPer;
+        return static_cast<long long>(r.condition) * 100 + r.conditionPer;
     };
-    const int m = saturate(moodValue(charaData) - moodValue(charaDataBefore));
+    const int m = eng::saturateInt(moodValue(charaData) - moodValue(charaDataBefore));
     if (m != 0) {
         if (lineCount < 2) {
             secondPage = false;

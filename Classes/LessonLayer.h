@@ -68,8 +68,7 @@ public:
     // Replaces every `from` in `text` by `to`; inserted text is never searched again.
     static void strReplaceLesson(std::string& text, const std::string& from, const std::string& to);
 
-    // --- State, for the screens and tests that look in
-    // --------------------------------------------
+    // --- State, for the screens and tests that look in -------------------------------------------
     int getSelectKind() const { return selectKind; }
     const eng::Rect& getSelectRect() const { return selectRect; }
     int getLessonStep() const { return lessonStep; }
