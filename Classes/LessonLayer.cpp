@@ -20,7 +20,6 @@ namespace {
 
 using eng::format;
 
-using GameLabel::kFont;
 constexpr int kTutorialLast = 34;        // states up to this one belong to the tutorial
 constexpr const char* kRecord = "记录";  // the speaker of the run's own pages
 constexpr const char* kOutingSpeaker = "speaker";
@@ -183,12 +182,9 @@ void LessonLayer::showLessonScreen() {
     title->setPosition(W / 2, H - titleSize.height / 2);
     baseLayer->addChild(title);
 
-    eng::Sprite* returnPressed = eng::Sprite::create("img/b_return.png");
-    returnPressed->setScale(0.95f);
-    returnPressed->setColor(eng::Color3B::GRAY);
+    // Silent here: onReturn plays the close sound only once the tutorial lets the screen go.
     eng::MenuItemSprite* returnButton =
-        eng::MenuItemSprite::create(eng::Sprite::create("img/b_return.png"), returnPressed,
-                                    [this](eng::MenuItem*) { onReturn(); });
+        SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) { onReturn(); });
     returnButton->setPosition(
         titleSize.width - returnButton->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
         titleSize.height / 2);
@@ -1026,11 +1022,9 @@ void LessonLayer::showOutingEntry() {
                                        : "";
         auto picture = [&choice](bool pressed) {
             eng::Sprite* sprite = eng::Sprite::create("img/talk.png");
-            if (pressed) {
-                sprite->setColor(eng::Color3B::GRAY);
-                sprite->setScale(0.95f);
-            }
-            eng::Label* label = eng::Label::createWithTTF(choice, kFont, 38);
+            if (pressed)
+                SmallLayer::pressedLook(sprite);
+            eng::Label* label = GameLabel::create(choice, 38, eng::Color3B::WHITE);
             const eng::Size s = sprite->getContentSize();
             label->setPosition(s.width / 2, s.height / 2 - 8);
             sprite->addChild(label);
