@@ -958,14 +958,12 @@ void LessonLayer::showOutingEntry() {
     }
     eng::Node* frame = nullptr;
     if (!talk) {
-        frame = TalkWindow::addFrame(TalkWindow::addLayer(baseLayer),
-                                     eng::Sprite::create(TalkWindow::kFrameStory));
-        frame->setPosition(visibleSize.width / 2, 250);
-        talk = frame->getParent();
+        frame = TalkWindow::addStoryFrame(baseLayer);
+        talk = baseLayer->getChildByTag(Config::kTagTalkLayer);
     } else {
         frame = TalkWindow::findFrame(baseLayer);
         // A question with words of its own takes the place of the line shown.
-        if (!entry.words.empty()) {
+        if (frame && !entry.words.empty()) {
             frame->removeChildByTag(Config::kTagTalkLabel);
             frame->removeChildByName(kOutingSpeaker);
         }
