@@ -11,7 +11,6 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Saturate.h"
 #include "engine/StringFormat.h"
@@ -76,14 +75,6 @@ float levelPercent(int value, int lv) {
     if (upper <= lower)
         return 100.f;
     return static_cast<float>((static_cast<double>(value) - lower) / (upper - lower) * 100);
-}
-
-// Friendship points over the threshold of level `lv`, in percent.
-float friendlyPercent(int points, int lv) {
-    const int threshold = DataManager::getFriendlyPerPt(lv);
-    if (threshold <= 0)
-        return 100.f;
-    return static_cast<float>(points) / static_cast<float>(threshold) * 100.f;
 }
 
 // Characters of a UTF-8 text counted as UTF-16 units, as the label indexes its letters.
@@ -244,7 +235,7 @@ void LessonLayer::showLessonScreen() {
     friendlyUpBar = addBar(panel, "img/gauge_mini01_up.png", friendlyBase->getPosition(), 0);
     friendlyUpBar->setName("friendlyUpBar");
     addBar(panel, "img/gauge_mini01_max.png", friendlyBase->getPosition(),
-           friendlyPercent(charaData.friendlyPer, charaData.friendly));
+           ScenarioLayer::friendlyPercent(charaData.friendlyPer, charaData.friendly));
     eng::Sprite* friendlyBalloon = eng::Sprite::create("img/data_balloon.png");
     const eng::Size balloonSize = friendlyBalloon->getContentSize();
     friendlyBalloon->setPosition(
@@ -503,7 +494,7 @@ void LessonLayer::showActionPt() {
     const int friendlyGain = getLessonFriendlyPerPt(selectKind);
     friendlyPlusLabel->setString(format("+%d", friendlyGain));
     friendlyPlusLabel->getParent()->setVisible(true);
-    friendlyUpBar->setPercentage(friendlyPercent(
+    friendlyUpBar->setPercentage(ScenarioLayer::friendlyPercent(
         eng::saturateInt(static_cast<long long>(charaData.friendlyPer) + friendlyGain),
         charaData.friendly));
 }
@@ -695,16 +686,9 @@ void LessonLayer::showResultPage() {
             audioManager->playSound(outing ? "se/09lesson_success.mp3" : "se/10failure.mp3");
             particles = false;
         }
-        if (particles) {
-            eng::ParticleSystem* effect =
-                eng::ParticleSystem::create("effect/particle_texture_kami.plist");
-            if (effect) {
-                effect->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-                effect->resetSystem();
-                effect->setAutoRemoveOnFinish(true);
-                baseLayer->addChild(effect, kTagParticle, kTagParticle);
-            }
-        }
+        if (particles)
+            ScenarioLayer::addConfetti(baseLayer,
+                                       eng::Vec2(visibleSize.width / 2, visibleSize.height / 2));
         eng::Sprite* result = eng::Sprite::create(picture);
         result->setAnchorPoint(eng::anchor::MiddleTop);
         result->setPosition(visibleSize.width / 2, visibleSize.height);
@@ -803,8 +787,8 @@ void LessonLayer::showBeforeAfter() {
     };
     const GaugeRow rows[] = {
         {"亲密度", COLOR_FRIENDLY, 1, charaDataBefore.friendly,
-         friendlyPercent(charaData.friendlyPer, charaDataBefore.friendly),
-         friendlyPercent(charaDataBefore.friendlyPer, charaDataBefore.friendly),
+         ScenarioLayer::friendlyPercent(charaData.friendlyPer, charaDataBefore.friendly),
+         ScenarioLayer::friendlyPercent(charaDataBefore.friendlyPer, charaDataBefore.friendly),
          difference(charaData.friendlyPer, charaDataBefore.friendlyPer), &friendlyUpBar,
          &friendlyPlusLabel},
         statRow("心灵", COLOR_SING, 2, charaDataBefore.sing, charaData.sing, &singUpBar,

@@ -17,6 +17,7 @@
 #include "LabelRPG.h"
 #include "LessonLayer.h"
 #include "MainCharaSprite.h"
+#include "ScenarioLayer.h"
 #include "TalkWindow.h"
 #include "TempDir.h"
 #include "engine/Director.h"
@@ -196,6 +197,11 @@ TEST_F(LessonLayerTest, PreviewShowsEachKindsGainsAtEachFriendshipLevel) {
         EXPECT_NEAR(bar("sing"), (100.f - 72 + sing) / (164 - 72) * 100, 0.01);
         EXPECT_NEAR(bar("stady"), (300.f - 256 + stady) / (378 - 256) * 100, 0.01);
     }
+}
+
+TEST_F(LessonLayerTest, TheFriendshipGaugeIsFullAtALevelWithoutAThreshold) {
+    EXPECT_FLOAT_EQ(ScenarioLayer::friendlyPercent(650, 0), 50.f);  // of 1300
+    EXPECT_EQ(ScenarioLayer::friendlyPercent(650, -1), 100.f);
 }
 
 TEST_F(LessonLayerTest, StaminaIconsAndMoodUpMark) {
