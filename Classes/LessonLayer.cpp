@@ -1,6 +1,5 @@
 #include "LessonLayer.h"
 
-#include "AudioManager.h"
 #include "GameLabel.h"
 #include "LabelRPG.h"
 #include "MainCharaSprite.h"
@@ -12,15 +11,14 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
+#include "engine/Saturate.h"
 #include "engine/StringFormat.h"
 
 namespace {
 
 using eng::format;
 
-using GameLabel::kFont;
 constexpr int kTutorialLast = 34;        // states up to this one belong to the tutorial
 constexpr const char* kRecord = "记录";  // the speaker of the run's own pages
 constexpr const char* kOutingSpeaker = "speaker";
@@ -62,20 +60,12 @@ eng::Action* jumpInPlace(const eng::Vec2& at) {
 }
 
 // A save file can hold any number: sums saturate at the 32-bit range instead of overflowing.
-int saturate(double v) {
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 int difference(int after, int before) {
-    return saturate(static_cast<double>(after) - before);
+    return eng::saturateInt(static_cast<long long>(after) - before);
 }
 
 void add(int& field, int amount) {
-    field = saturate(static_cast<double>(field) + amount);
+    field = eng::saturateInt(static_cast<long long>(field) + amount);
 }
 
 // How far `value` has come through stat level `lv`, in percent.
@@ -85,14 +75,6 @@ float levelPercent(int value, int lv) {
     if (upper <= lower)
         return 100.f;
     return static_cast<float>((static_cast<double>(value) - lower) / (upper - lower) * 100);
-}
-
-// Friendship points over the threshold of level `lv`, in percent.
-float friendlyPercent(int points, int lv) {
-    const int threshold = DataManager::getFriendlyPerPt(lv);
-    if (threshold <= 0)
-        return 100.f;
-    return static_cast<float>(points) / static_cast<float>(threshold) * 100.f;
 }
 
 // Characters of a UTF-8 text counted as UTF-16 units, as the label indexes its letters.
@@ -191,12 +173,9 @@ void LessonLayer::showLessonScreen() {
     title->setPosition(W / 2, H - titleSize.height / 2);
     baseLayer->addChild(title);
 
-    eng::Sprite* returnPressed = eng::Sprite::create("img/b_return.png");
-    returnPressed->setScale(0.95f);
-    returnPressed->setColor(eng::Color3B::GRAY);
+    // Silent here: onReturn plays the close sound only once the tutorial lets the screen go.
     eng::MenuItemSprite* returnButton =
-        eng::MenuItemSprite::create(eng::Sprite::create("img/b_return.png"), returnPressed,
-                                    [this](eng::MenuItem*) { onReturn(); });
+        SmallLayer::createButton("img/b_return.png", "", [this](eng::MenuItem*) { onReturn(); });
     returnButton->setPosition(
         titleSize.width - returnButton->getContentSize().width / 2 - 10 - visibleOrigin.x - 60,
         titleSize.height / 2);
@@ -256,7 +235,7 @@ void LessonLayer::showLessonScreen() {
     friendlyUpBar = addBar(panel, "img/gauge_mini01_up.png", friendlyBase->getPosition(), 0);
     friendlyUpBar->setName("friendlyUpBar");
     addBar(panel, "img/gauge_mini01_max.png", friendlyBase->getPosition(),
-           friendlyPercent(charaData.friendlyPer, charaData.friendly));
+           ScenarioLayer::friendlyPercent(charaData.friendlyPer, charaData.friendly));
     eng::Sprite* friendlyBalloon = eng::Sprite::create("img/data_balloon.png");
     const eng::Size balloonSize = friendlyBalloon->getContentSize();
     friendlyBalloon->setPosition(
@@ -508,14 +487,16 @@ void LessonLayer::showActionPt() {
             s.plusLabel->setString(format("+%d", s.gain));
             s.plusLabel->getParent()->setVisible(true);
         }
-        s.upBar->setPercentage(levelPercent(saturate(static_cast<double>(s.stat) + s.gain),
-                                            DataManager::getActionLv(s.stat)));
+        s.upBar->setPercentage(
+            levelPercent(eng::saturateInt(static_cast<long long>(s.stat) + s.gain),
+                         DataManager::getActionLv(s.stat)));
     }
     const int friendlyGain = getLessonFriendlyPerPt(selectKind);
     friendlyPlusLabel->setString(format("+%d", friendlyGain));
     friendlyPlusLabel->getParent()->setVisible(true);
-    friendlyUpBar->setPercentage(friendlyPercent(
-        saturate(static_cast<double>(charaData.friendlyPer) + friendlyGain), charaData.friendly));
+    friendlyUpBar->setPercentage(ScenarioLayer::friendlyPercent(
+        eng::saturateInt(static_cast<long long>(charaData.friendlyPer) + friendlyGain),
+        charaData.friendly));
 }
 
 int LessonLayer::getLessonFriendlyPerPt(int kind) const {
@@ -564,8 +545,10 @@ void LessonLayer::actionStart() {
     charaDataBefore = charaData;
     successPer = getSuccessPer();
     const Config::LessonPt pt = dataManager->getLessonPt(static_cast<Config::kTag>(selectKind));
+    // The float sum stays within about ±5e9, so truncating it to 64 bits is exact.
     auto grow = [this](int stat, int gain) {
-        return saturate(static_cast<float>(stat) + static_cast<float>(gain) * successPer);
+        return eng::saturateInt(static_cast<long long>(static_cast<float>(stat) +
+                                                       static_cast<float>(gain) * successPer));
     };
     charaData.sing = grow(charaData.sing, pt.sing);
     charaData.dance = grow(charaData.dance, pt.dance);
@@ -703,16 +686,9 @@ void LessonLayer::showResultPage() {
             audioManager->playSound(outing ? "se/09lesson_success.mp3" : "se/10failure.mp3");
             particles = false;
         }
-        if (particles) {
-            eng::ParticleSystem* effect =
-                eng::ParticleSystem::create("effect/particle_texture_kami.plist");
-            if (effect) {
-                effect->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-                effect->resetSystem();
-                effect->setAutoRemoveOnFinish(true);
-                baseLayer->addChild(effect, kTagParticle, kTagParticle);
-            }
-        }
+        if (particles)
+            ScenarioLayer::addConfetti(baseLayer,
+                                       eng::Vec2(visibleSize.width / 2, visibleSize.height / 2));
         eng::Sprite* result = eng::Sprite::create(picture);
         result->setAnchorPoint(eng::anchor::MiddleTop);
         result->setPosition(visibleSize.width / 2, visibleSize.height);
@@ -747,9 +723,9 @@ void LessonLayer::showResultPage() {
         addLine("心灵提升了", difference(charaData.sing, charaDataBefore.sing));
     }
     auto moodValue = [](const Config::CharaData& r) {
-        return static_cast<double>(r.condition) * 100 + r.conditionPer;
+        return static_cast<long long>(r.condition) * 100 + r.conditionPer;
     };
-    const int m = saturate(moodValue(charaData) - moodValue(charaDataBefore));
+    const int m = eng::saturateInt(moodValue(charaData) - moodValue(charaDataBefore));
     if (m != 0) {
         if (lineCount < 2) {
             secondPage = false;
@@ -811,8 +787,8 @@ void LessonLayer::showBeforeAfter() {
     };
     const GaugeRow rows[] = {
         {"亲密度", COLOR_FRIENDLY, 1, charaDataBefore.friendly,
-         friendlyPercent(charaData.friendlyPer, charaDataBefore.friendly),
-         friendlyPercent(charaDataBefore.friendlyPer, charaDataBefore.friendly),
+         ScenarioLayer::friendlyPercent(charaData.friendlyPer, charaDataBefore.friendly),
+         ScenarioLayer::friendlyPercent(charaDataBefore.friendlyPer, charaDataBefore.friendly),
          difference(charaData.friendlyPer, charaDataBefore.friendlyPer), &friendlyUpBar,
          &friendlyPlusLabel},
         statRow("心灵", COLOR_SING, 2, charaDataBefore.sing, charaData.sing, &singUpBar,
@@ -966,14 +942,12 @@ void LessonLayer::showOutingEntry() {
     }
     eng::Node* frame = nullptr;
     if (!talk) {
-        frame = TalkWindow::addFrame(TalkWindow::addLayer(baseLayer),
-                                     eng::Sprite::create(TalkWindow::kFrameStory));
-        frame->setPosition(visibleSize.width / 2, 250);
-        talk = frame->getParent();
+        frame = TalkWindow::addStoryFrame(baseLayer);
+        talk = baseLayer->getChildByTag(Config::kTagTalkLayer);
     } else {
         frame = TalkWindow::findFrame(baseLayer);
         // A question with words of its own takes the place of the line shown.
-        if (!entry.words.empty()) {
+        if (frame && !entry.words.empty()) {
             frame->removeChildByTag(Config::kTagTalkLabel);
             frame->removeChildByName(kOutingSpeaker);
         }
@@ -1030,11 +1004,9 @@ void LessonLayer::showOutingEntry() {
                                        : "";
         auto picture = [&choice](bool pressed) {
             eng::Sprite* sprite = eng::Sprite::create("img/talk.png");
-            if (pressed) {
-                sprite->setColor(eng::Color3B::GRAY);
-                sprite->setScale(0.95f);
-            }
-            eng::Label* label = eng::Label::createWithTTF(choice, kFont, 38);
+            if (pressed)
+                SmallLayer::pressedLook(sprite);
+            eng::Label* label = GameLabel::create(choice, 38, eng::Color3B::WHITE);
             const eng::Size s = sprite->getContentSize();
             label->setPosition(s.width / 2, s.height / 2 - 8);
             sprite->addChild(label);

@@ -31,7 +31,6 @@ public:
     // --- Tags used by this screen alone (each node's z-order is its tag) -------------------------
     static constexpr int kTagLessonBase = 24;   // the base layer holding the current screen
     static constexpr int kTagBackground = 25;   // the run's background
-    static constexpr int kTagParticle = 26;     // the success particles
     static constexpr int kTagPicture = 27;      // the lesson picture; the boy in the outing
     static constexpr int kTagTitle = 28;        // the run's title bar
     static constexpr int kTagArrow = 34;        // the arrow under the selected button
@@ -68,8 +67,7 @@ public:
     // Replaces every `from` in `text` by `to`; inserted text is never searched again.
     static void strReplaceLesson(std::string& text, const std::string& from, const std::string& to);
 
-    // --- State, for the screens and tests that look in
-    // --------------------------------------------
+    // --- State, for the screens and tests that look in -------------------------------------------
     int getSelectKind() const { return selectKind; }
     const eng::Rect& getSelectRect() const { return selectRect; }
     int getLessonStep() const { return lessonStep; }

@@ -48,17 +48,6 @@ int pageBoy(int charaNumber) {
     return charaNumber >= 1 && charaNumber <= 3 ? charaNumber : 0;
 }
 
-// A confetti burst at `at` in `parent`, gone when it has played out.
-void addConfetti(eng::Node* parent, const eng::Vec2& at) {
-    eng::ParticleSystem* particles = eng::ParticleSystem::create(kConfetti);
-    if (!particles)
-        return;
-    particles->setPosition(at);
-    particles->resetSystem();
-    particles->setAutoRemoveOnFinish(true);
-    parent->addChild(particles, ScenarioLayer::kTagParticle, ScenarioLayer::kTagParticle);
-}
-
 // The face and number the result page shows for each raised boy.
 struct ResultFace {
     const char* chara;
@@ -67,6 +56,25 @@ struct ResultFace {
 constexpr ResultFace kResultFaces[] = {{"face4", 1}, {"face3", 2}, {"face7", 3}};
 
 }  // namespace
+
+// --- Pieces the lesson run shares ----------------------------------------------------------------
+
+void ScenarioLayer::addConfetti(eng::Node* parent, const eng::Vec2& at) {
+    eng::ParticleSystem* particles = eng::ParticleSystem::create(kConfetti);
+    if (!particles)
+        return;
+    particles->setPosition(at);
+    particles->resetSystem();
+    particles->setAutoRemoveOnFinish(true);
+    parent->addChild(particles, kTagParticle, kTagParticle);
+}
+
+float ScenarioLayer::friendlyPercent(int points, int lv) {
+    const int threshold = DataManager::getFriendlyPerPt(lv);
+    if (threshold <= 0)
+        return 100.f;
+    return static_cast<float>(points) / static_cast<float>(threshold) * 100.f;
+}
 
 // --- Creation ------------------------------------------------------------------------------------
 
@@ -624,13 +632,8 @@ void ScenarioLayer::friendlyAction() {
         const int friendly = record.friendly;
         const int earned = 3 * DataManager::getActionFriendlyPerPt(
                                    dataManager->getLvUpFlg() ? friendly - 1 : friendly);
-        const float threshold = static_cast<float>(DataManager::getFriendlyPerPt(friendly));
-        // A level without a threshold shows a full bar.
-        const auto percent = [threshold](int points) {
-            return threshold > 0 ? points / threshold * 100.f : 100.f;
-        };
-        const float from = percent(record.friendlyPer - earned);
-        const float to = percent(record.friendlyPer);
+        const float from = friendlyPercent(record.friendlyPer - earned, friendly);
+        const float to = friendlyPercent(record.friendlyPer, friendly);
         if (eng::ProgressTimer* bar =
                 eng::ProgressTimer::create(eng::Sprite::create("img/gauge_mini01_max.png"))) {
             bar->setType(eng::ProgressTimer::Type::BAR);

@@ -84,6 +84,13 @@ public:
     // The ending; at its end the last page stays under a dim layer.
     void showEnding();
 
+    // --- Pieces the lesson run shares ------------------------------------------------------------
+    // A confetti burst at `at` in `parent` (tag and z-order 26), gone when it has played out.
+    static void addConfetti(eng::Node* parent, const eng::Vec2& at);
+    // The friendship gauge's fill: `points` over the threshold of level `lv`, in percent; a level
+    // without a threshold shows a full bar.
+    static float friendlyPercent(int points, int lv);
+
     // --- State ----------------------------------------------------------------------------------
     const std::deque<Config::ScenarioData>& getPages() const { return pages; }
     bool isTapEnabled() const { return tapEnabled; }

@@ -41,15 +41,21 @@ eng::Node* TalkWindow::addFrame(eng::Layer* layer, eng::Node* frame, int tag) {
     return frame;
 }
 
-eng::Sprite* TalkWindow::addStoryWindow(eng::Node* owner, const std::string& speaker,
-                                        const eng::Vec2& position, int frameTag) {
+eng::Sprite* TalkWindow::addStoryFrame(eng::Node* owner, const eng::Vec2& position, int frameTag) {
     eng::Layer* layer = addLayer(owner, position);
     eng::Sprite* frame = eng::Sprite::create(kFrameStory);
     if (!layer || !frame)
         return nullptr;
     frame->setPosition(eng::Director::getInstance()->getVisibleSize().width / 2, kFrameY);
     addFrame(layer, frame, frameTag);
-    addSpeaker(frame, speaker);
+    return frame;
+}
+
+eng::Sprite* TalkWindow::addStoryWindow(eng::Node* owner, const std::string& speaker,
+                                        const eng::Vec2& position, int frameTag) {
+    eng::Sprite* frame = addStoryFrame(owner, position, frameTag);
+    if (frame)
+        addSpeaker(frame, speaker);
     return frame;
 }
 

@@ -31,9 +31,12 @@ public:
     // Names `frame` "waku" and adds it to `layer` (untagged, or at `tag` as tag and z-order).
     // Null passes through.
     static eng::Node* addFrame(eng::Layer* layer, eng::Node* frame, int tag = -1);
-    // The story-style window of the scenario player, lesson run, outing and petting screen: a new
+    // The story-style frame of the scenario player, lesson run, outing and petting screen: a new
     // talk layer at `position` in `owner` holding "img/lesson_base02.png" at (visible width / 2,
-    // 250) and the speaker's name in it. Returns the frame (null when its picture is missing).
+    // 250). Returns the frame (null when its picture is missing; the layer is added even then).
+    static eng::Sprite* addStoryFrame(eng::Node* owner, const eng::Vec2& position = eng::Vec2(),
+                                      int frameTag = -1);
+    // addStoryFrame with the speaker's name in the frame.
     static eng::Sprite* addStoryWindow(eng::Node* owner, const std::string& speaker,
                                        const eng::Vec2& position = eng::Vec2(), int frameTag = -1);
     // The speaker's name: size 30, white, centred at (85, frame height - 30).

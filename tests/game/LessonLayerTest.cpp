@@ -17,6 +17,7 @@
 #include "LabelRPG.h"
 #include "LessonLayer.h"
 #include "MainCharaSprite.h"
+#include "ScenarioLayer.h"
 #include "TalkWindow.h"
 #include "TempDir.h"
 #include "engine/Director.h"
@@ -196,6 +197,11 @@ TEST_F(LessonLayerTest, PreviewShowsEachKindsGainsAtEachFriendshipLevel) {
         EXPECT_NEAR(bar("sing"), (100.f - 72 + sing) / (164 - 72) * 100, 0.01);
         EXPECT_NEAR(bar("stady"), (300.f - 256 + stady) / (378 - 256) * 100, 0.01);
     }
+}
+
+TEST_F(LessonLayerTest, TheFriendshipGaugeIsFullAtALevelWithoutAThreshold) {
+    EXPECT_FLOAT_EQ(ScenarioLayer::friendlyPercent(650, 0), 50.f);  // of 1300
+    EXPECT_EQ(ScenarioLayer::friendlyPercent(650, -1), 100.f);
 }
 
 TEST_F(LessonLayerTest, StaminaIconsAndMoodUpMark) {
@@ -768,28 +774,35 @@ TEST_F(LessonLayerTest, StrReplaceLessonNeverSearchesWhatItInserted) {
     EXPECT_EQ(text, "abc");
 }
 
-// The demo pack seen through links, with boy 0's first dialogue replaced by `dialogue`.
-class DialogueAssets {
+// The demo pack seen through links, without the file at `missing` (a path in the pack).
+class PackWithout {
 public:
-    explicit DialogueAssets(const std::string& dialogue) {
+    explicit PackWithout(const std::string& missing) {
         namespace fs = std::filesystem;
-        const fs::path pack(SORVEL_TEST_ASSETS);
-        const fs::path root(dir.path());
-        auto linkAllBut = [](const fs::path& from, const fs::path& to, const std::string& keep) {
+        fs::path from(SORVEL_TEST_ASSETS);
+        fs::path to(dir.path());
+        for (const fs::path& part : fs::path(missing)) {
             fs::create_directories(to);
             for (const fs::directory_entry& e : fs::directory_iterator(from))
-                if (e.path().filename() != keep)
+                if (e.path().filename() != part)
                     fs::create_symlink(e.path(), to / e.path().filename());
-        };
-        linkAllBut(pack, root, "scenario");
-        linkAllBut(pack / "scenario", root / "scenario", "0");
-        linkAllBut(pack / "scenario" / "0", root / "scenario" / "0", "scenario00.plist");
-        dir.write("scenario/0/scenario00.plist", dialogue);
+            from /= part;
+            to /= part;
+        }
         eng::FileUtils::getInstance().setAssetRoot(dir.path());
     }
 
-private:
+protected:
     testkit::TempDir dir;
+};
+
+// The demo pack with boy 0's first dialogue replaced by `dialogue`.
+class DialogueAssets : PackWithout {
+public:
+    explicit DialogueAssets(const std::string& dialogue)
+        : PackWithout("scenario/0/scenario00.plist") {
+        dir.write("scenario/0/scenario00.plist", dialogue);
+    }
 };
 
 TEST_F(LessonLayerTest, AQuestionWithWordsReplacesTheLineOnScreen) {
@@ -820,6 +833,23 @@ TEST_F(LessonLayerTest, AQuestionWithWordsReplacesTheLineOnScreen) {
     EXPECT_EQ(layer->getAnswerNo(), 2);
     EXPECT_EQ(typedText(), "分支二");
     EXPECT_EQ(layer->getOutingPagesLeft(), 0u);
+}
+
+TEST_F(LessonLayerTest, WithoutTheFramePictureTheOutingStillTalksAndTakesAnAnswer) {
+    PackWithout assets(TalkWindow::kFrameStory);
+    LessonLayer* layer = open();
+    startLesson(Config::kTagOuting);
+    EXPECT_TRUE(harness.find("24/mainChara"));
+    EXPECT_TRUE(harness.find("24/68"));
+    EXPECT_FALSE(harness.find("24/68/waku"));
+    advance();
+    advance();
+    advance();  // the choices, in the talk layer all the same
+    ASSERT_EQ(harness.findAll("24/68/Btn/*").size(), 3u);
+    seedForDraw(0, 3);
+    harness.tap({300, 1024.f / 5 * 4 - 45});
+    EXPECT_EQ(layer->getAnswerNo(), 1);
+    EXPECT_FALSE(harness.find("Btn"));
 }
 
 // --- From the home scene -------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "LabelRPG.h"
 #include "TalkWindow.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -52,6 +53,26 @@ TEST_F(TalkWindowTest, StoryWindowFollowsTheConvention) {
     TalkWindow::addStoryWindow(owner, "广人");
     EXPECT_EQ(harness.findAll("/*/68").size(), 1u);
     EXPECT_FALSE(TalkWindow::isTyping(owner));
+}
+
+TEST_F(TalkWindowTest, StoryFrameIsTheWindowWithoutASpeakerAndToleratesAMissingPicture) {
+    eng::Sprite* frame = TalkWindow::addStoryFrame(owner, eng::Vec2(0, 10), 70);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(harness.find("68/waku"), frame);
+    EXPECT_EQ(frame->getTag(), 70);
+    EXPECT_EQ(frame->getPosition(), eng::Vec2(300, 250));
+    EXPECT_EQ(harness.find("68")->getPosition(), eng::Vec2(0, 10));
+    EXPECT_TRUE(frame->getChildren().empty());
+
+    // Without its picture the talk layer still replaces the old one, holding no frame.
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    const std::string assets = files.getAssetRoot();
+    files.setAssetRoot(harness.writableDir());
+    EXPECT_FALSE(TalkWindow::addStoryFrame(owner));
+    EXPECT_FALSE(TalkWindow::addStoryWindow(owner, "优马"));
+    files.setAssetRoot(assets);
+    EXPECT_EQ(harness.findAll("/*/68").size(), 1u);
+    EXPECT_TRUE(harness.find("/*/68")->getChildren().empty());
 }
 
 TEST_F(TalkWindowTest, TapCompletesTypingThenAdvancesOnceAfterTheDelay) {
