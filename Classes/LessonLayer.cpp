@@ -512,7 +512,7 @@ void LessonLayer::onReturn() {
     returnMenu->setEnabled(false);
     rowListener->setEnabled(false);
     audioManager->playSound(AudioManager::kCloseSound);
-    audioManager->playBgm("bgm/04main.mp3");
+    audioManager->playBgm(AudioManager::kMainBgm);
     dataManager->setLessonFlg(false);
     runAction(eng::Sequence::create(
         {eng::MoveTo::create(0.2f, eng::Vec2(getPositionX(), -getContentSize().height)),
