@@ -206,12 +206,8 @@ bool ActionLayer::init() {
 }
 
 void ActionLayer::openHowTo() {
-    SmallLayer* howto = SmallLayer::create();
-    if (!howto)
-        return;
-    howto->setPosition(visibleOrigin);
-    addChild(howto, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
-    howto->showActionDescWindow();
+    if (SmallLayer* howto = SmallLayer::addTo(this, Config::kTagSmallLayerSub, visibleOrigin))
+        howto->showActionDescWindow();
 }
 
 void ActionLayer::showTime() {
@@ -448,11 +444,9 @@ void ActionLayer::showPauseBtn() {
 }
 
 void ActionLayer::showPauseWindow() {
-    SmallLayer* popup = SmallLayer::create();
+    SmallLayer* popup = SmallLayer::addTo(this, Config::kTagSmallLayer, visibleOrigin);
     if (!popup)
         return;
-    popup->setPosition(visibleOrigin);
-    addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
     const float height = 680;
     eng::Scale9Sprite* frame = popup->addWindowFrame(height, "中断");
     if (!frame)

@@ -272,11 +272,9 @@ void AlbumLayer::showCharaChangeWindow(int boy) {
     audioManager.playSound(AudioManager::kOpenSound);
     const Config::CharaData record = dataManager.getCharaData(boy);
 
-    SmallLayer* popup = SmallLayer::create();
+    SmallLayer* popup = SmallLayer::addTo(this, Config::kTagSmallLayer, eng::Vec2(0, 0));
     if (!popup)
         return;
-    popup->setPosition(0, 0);
-    addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
     const SmallLayer::BoyQuestion window =
         SmallLayer::addBoyQuestion(popup, boy, "核人", "「" + record.name + "」要培养他吗？");
 
@@ -303,12 +301,10 @@ void AlbumLayer::mainChange(int boy) {
     }
     record.getItemNum += 1;
     dataManager.charaDataUpdate(record);
-    SmallLayer* popup = SmallLayer::create();
+    SmallLayer* popup = SmallLayer::addTo(this, Config::kTagSmallLayerSub, eng::Vec2(0, 0));
     if (!popup)
         return;
-    popup->setPosition(0, 0);
     popup->setName(ScenarioLayer::kHostAlbumSmall);
-    addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
     playStory(popup, eng::format("scenario/%d/item00.plist", boy), boy, kGiftBgm);
 }
 

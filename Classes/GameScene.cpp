@@ -325,12 +325,7 @@ void GameScene::showSettingWindow() {
 }
 
 SmallLayer* GameScene::addPopup() {
-    SmallLayer* popup = SmallLayer::create();
-    if (!popup)
-        return nullptr;
-    popup->setPosition(visibleOrigin);
-    addChild(popup, Config::kTagSmallLayer, Config::kTagSmallLayer);
-    return popup;
+    return SmallLayer::addTo(this, Config::kTagSmallLayer, visibleOrigin);
 }
 
 // --- Builders ------------------------------------------------------------------------------------
@@ -633,13 +628,11 @@ void GameScene::saveScreenShot() {
 }
 
 void GameScene::showScreenShotWindow() {
-    SmallLayer* popup = SmallLayer::create();
+    SmallLayer* popup = SmallLayer::addTo(this, kTagDailyMovieWindow, visibleOrigin);
     if (!popup)
         return;
-    popup->setPosition(visibleOrigin);
     popup->setScale(0);
     popup->setOpacity(0);
-    addChild(popup, kTagDailyMovieWindow, kTagDailyMovieWindow);
 
     eng::Scale9Sprite* frame = SmallLayer::createFrame(530);
     if (!frame)

@@ -895,10 +895,8 @@ void LessonLayer::startLevelStory() {
 }
 
 void LessonLayer::startStaminaOutStory() {
-    SmallLayer* popup = SmallLayer::create();
-    popup->setPosition(0, 0);
+    SmallLayer* popup = SmallLayer::addTo(this, Config::kTagSmallLayerSub, eng::Vec2(0, 0));
     popup->setName(ScenarioLayer::kHostMovieSmall);
-    addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
     ScenarioLayer* player = ScenarioLayer::create();
     player->setPosition(0, 0);
     popup->addChild(player, Config::kTagScenarioLayer, Config::kTagScenarioLayer);

@@ -355,10 +355,8 @@ void ScenarioLayer::runFadeWhite(bool enableTaps) {
         }
     }
 
-    SmallLayer* flash = SmallLayer::create();
-    flash->setPosition(visibleOrigin);
+    SmallLayer* flash = SmallLayer::addTo(root, Config::kTagFadeWhite, visibleOrigin);
     flash->setOpacity(0);
-    root->addChild(flash, Config::kTagFadeWhite, Config::kTagFadeWhite);
 
     eng::Sprite* white = eng::Sprite::create();
     white->setTextureRect(eng::Rect(0, 0, visibleSize.width, visibleSize.height));
@@ -420,9 +418,7 @@ void ScenarioLayer::endScenario() {
 
     if (endingShown) {
         tapEnabled = false;
-        SmallLayer* dim = SmallLayer::create();
-        dim->setPosition(visibleOrigin);
-        addChild(dim, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
+        SmallLayer::addTo(this, Config::kTagSmallLayerSub, visibleOrigin);
         return;
     }
 
@@ -451,9 +447,7 @@ void ScenarioLayer::endScenario() {
     if (dataManager->getActionEnd() != 0) {
         if (hostNamed(kHostAction)) {
             tapEnabled = false;
-            SmallLayer* popup = SmallLayer::create();
-            popup->setPosition(visibleOrigin);
-            addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
+            SmallLayer* popup = SmallLayer::addTo(this, Config::kTagSmallLayerSub, visibleOrigin);
             if (!actionCleared) {
                 popup->showActionNotClearWindow();
             } else if (!lastStoryShown) {

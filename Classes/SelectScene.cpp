@@ -133,9 +133,9 @@ void SelectScene::showCharaWindow(int boy) {
     audioManager.playSound(AudioManager::kOpenSound);
     const Config::CharaData record = dataManager.getCharaData(boy);
 
-    SmallLayer* popup = SmallLayer::create();
-    popup->setPosition(visibleOrigin);
-    addChild(popup, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
+    SmallLayer* popup = SmallLayer::addTo(this, Config::kTagSmallLayerSub, visibleOrigin);
+    if (!popup)
+        return;
 
     const SmallLayer::BoyQuestion window =
         SmallLayer::addBoyQuestion(popup, boy, "确认", "要培养「" + record.name + "」吗？");

@@ -429,12 +429,7 @@ void ShopLayer::showToyGrid(const eng::Node* heading) {
 }
 
 eng::LayerColor* ShopLayer::addPopup(int tag) {
-    SmallLayer* popup = SmallLayer::create();
-    if (!popup)
-        return nullptr;
-    popup->setPosition(0, 0);
-    addChild(popup, tag, tag);
-    return popup;
+    return SmallLayer::addTo(this, tag, eng::Vec2(0, 0));
 }
 
 eng::Label* ShopLayer::addCoinHeader(eng::Node* popup) {

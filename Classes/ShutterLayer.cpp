@@ -705,13 +705,11 @@ void ShutterLayer::showMeter() {
 }
 
 void ShutterLayer::ShowMovieWindow() {
-    SmallLayer* popup = SmallLayer::create();
+    SmallLayer* popup = SmallLayer::addTo(contentLayer, kTagMoviePopup, visibleOrigin);
     if (!popup)
         return;
-    popup->setPosition(visibleOrigin);
     popup->setScale(0);
     popup->setOpacity(0);
-    contentLayer->addChild(popup, kTagMoviePopup, kTagMoviePopup);
 
     eng::Scale9Sprite* frame = SmallLayer::createFrame(530);
     if (!frame)

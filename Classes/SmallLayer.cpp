@@ -97,6 +97,15 @@ SmallLayer* SmallLayer::create() {
     return eng::createObject<SmallLayer>();
 }
 
+SmallLayer* SmallLayer::addTo(eng::Node* parent, int tag, const eng::Vec2& position) {
+    SmallLayer* popup = create();
+    if (!popup || !parent)
+        return nullptr;
+    popup->setPosition(position);
+    parent->addChild(popup, tag, tag);
+    return popup;
+}
+
 bool SmallLayer::init() {
     if (!initWithColor(eng::Color4B(0, 0, 0, kDimOpacity)))
         return false;
@@ -302,12 +311,9 @@ void SmallLayer::replaceOnParent(void (SmallLayer::*open)()) {
         return;
     retain();  // this button's popup goes with the removal; the callback still runs on it
     removeFromParent();
-    SmallLayer* next = SmallLayer::create();
-    if (next) {
-        next->setPosition(eng::Director::getInstance()->getVisibleOrigin());
-        player->addChild(next, Config::kTagSmallLayerSub, Config::kTagSmallLayerSub);
+    if (SmallLayer* next = addTo(player, Config::kTagSmallLayerSub,
+                                 eng::Director::getInstance()->getVisibleOrigin()))
         (next->*open)();
-    }
     autorelease();
 }
 

@@ -31,6 +31,9 @@ class SmallLayer : public eng::LayerColor {
 public:
     static SmallLayer* create();
     bool init() override;
+    // A new popup at `position` in `parent`, added at `tag` (tag and z-order); null if it
+    // cannot be made.
+    static SmallLayer* addTo(eng::Node* parent, int tag, const eng::Vec2& position);
     // Claims and swallows every touch while `node` is in the running scene, so only nodes drawn
     // above it can be touched: the popup's own rule, also kept by the full-screen pages.
     static void swallowTouches(eng::Node* node);
