@@ -69,6 +69,7 @@ int run(const Options& options, Window& window) {
     double gameTime = 0.0;
     long long frame = 0;
     auto oneTurn = [&](float dt) {
+        window.frameStarts(gameTime + dt);
         turn(director, dt);
         gameTime += dt;
         ++frame;
