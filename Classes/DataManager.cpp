@@ -533,7 +533,7 @@ Config::CharaData DataManager::levelTakenBack(Config::CharaData r) {
         r.friendly = 0;
         r.friendlyPer = 100;
     } else {
-        r.friendlyPer = getFriendlyPerPt(level - 2) + 100;
+        r.friendlyPer = saturateInt(static_cast<long long>(getFriendlyPerPt(level - 2)) + 100);
         r.friendly = level - 1;
     }
     return r;

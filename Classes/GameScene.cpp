@@ -748,7 +748,8 @@ void GameScene::addToy(int slot, bool counted) {
     if (!toy)
         return;
     if (counted)
-        dataManager->toyNumSet(dataManager->getToyNum() + 1);
+        dataManager->toyNumSet(
+            eng::saturateInt(static_cast<long long>(dataManager->getToyNum()) + 1));
     toy->setPosition(toyPlace());
     toy->setName(eng::format("toy%02d", slot));
     addChild(toy, kTagToy, kTagToy);
