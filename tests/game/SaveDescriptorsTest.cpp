@@ -20,6 +20,7 @@
 #include "LoadingScene.h"
 #include "TitleScene.h"
 #include "engine/Application.h"
+#include "engine/Director.h"
 
 namespace {
 
@@ -85,6 +86,10 @@ protected:
         return ::stat(savePath().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
     }
     bool setAside() const { return std::filesystem::exists(savePath() + ".broken"); }
+
+    // UBSan's type check needs a descriptor the first time it meets a type: the parent meets the
+    // child's types first, doing the same without the fault.
+    std::unique_ptr<eng::Application> app{eng::createApplicationDelegate()};
 };
 
 TEST_F(SaveDescriptorsTest, TheAppShellsOrderKeepsTheSave) {
@@ -99,6 +104,8 @@ TEST_F(SaveDescriptorsTest, TheAppShellsOrderKeepsTheSave) {
         {"from the foreground load on", 1, 2},
         {"during the foreground load alone", 1, 1},
     };
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(savePath() + ".broken");
@@ -108,7 +115,6 @@ TEST_F(SaveDescriptorsTest, TheAppShellsOrderKeepsTheSave) {
         ASSERT_EQ(data()->getCoin(), 300);
 
         EXPECT_EQ(inChild([&](Findings& found) {
-                      std::unique_ptr<eng::Application> app(eng::createApplicationDelegate());
                       std::optional<testkit::DescriptorsHeld> fault;
                       data()->setCoin(301);
                       const std::function<void()> steps[] = {
@@ -146,10 +152,18 @@ TEST_F(SaveDescriptorsTest, TheAppShellsOrderKeepsTheSave) {
 
 TEST_F(SaveDescriptorsTest, ALaunchUnderTheFaultWaitsForTheSaveInsteadOfAFirstRun) {
     writeReturningSave(777);
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+    harness.stepSeconds(4);
+    ASSERT_TRUE(harness.firstOf<GameScene>("/*"));
+    ASSERT_EQ(data()->getCoin(), 777);
+    // As a new process starts: no home scene, and the state of none.
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    harness.stepFrames(1);
+    DataManager::destroyInstance();
+
     EXPECT_EQ(inChild([&](Findings& found) {
                   testkit::DescriptorsHeld fault;
-                  std::unique_ptr<eng::Application> app(eng::createApplicationDelegate());
-                  app->initGLContextAttrs();
                   app->applicationDidFinishLaunching();
                   harness.stepSeconds(10);
                   found.expect(harness.firstOf<LoadingScene>("/*"), "the loading scene is gone");
