@@ -97,7 +97,7 @@ public:
     // Writes the state once the save gate is open. A damaged file is first copied to
     // "data.plist.broken" beside it, and replaced only once the copy is in place (something
     // that is no file is moved there), so the progress it holds is not lost. While
-    // hasUnreadSave(), the save first tries to read the file and writes nothing until it could.
+    // hasUnreadSave(), the save first tries to read the file, and writes nothing until it can.
     void save();
     // True after a save that tried to write the file and failed, until one succeeds; the file
     // then holds an older state than memory.
