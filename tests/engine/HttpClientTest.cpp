@@ -146,7 +146,7 @@ TEST(HttpClient, BodyOverItsCapFailsWithoutItsBytes) {
     };
     for (const Case& c : cases) {
         auto answer = std::make_shared<std::optional<eng::HttpResponse>>();
-        client.get(server.url(c.path), {}, c.cap,
+        client.get(eng::HttpRequest{server.url(c.path), {}, c.cap},
                    [answer](const eng::HttpResponse& r) { *answer = r; });
         ASSERT_TRUE(stepFramesUntil([&] { return answer->has_value(); })) << c.path;
         const eng::HttpResponse& r = **answer;
@@ -198,8 +198,8 @@ TEST(HttpClient, CallbackOfAnOwnerThatIsGoneIsDropped) {
     auto leaving = std::make_unique<eng::Lifeline>();
     std::vector<std::string> delivered;
     auto keep = [&](const eng::HttpResponse& r) { delivered.push_back(text(r.body)); };
-    client.get(server.url("/a"), {}, keep, staying->watch());
-    client.get(server.url("/b"), {}, keep, leaving->watch());
+    client.get(eng::HttpRequest{server.url("/a"), {}}, keep, staying->watch());
+    client.get(eng::HttpRequest{server.url("/b"), {}}, keep, leaving->watch());
     ASSERT_TRUE(waitForQueued(2));  // both answers are in; the owner goes before they run
 
     leaving.reset();

@@ -407,10 +407,11 @@ TEST_F(DorvAdManagerTest, CacheNamesFromTheFeedAreCheckedBeforeAnythingIsFetched
         EXPECT_EQ(manager()->ads[0].localPaths, std::vector<std::string>{expected});
         EXPECT_EQ(harness.countLogged("not cached", eng::LogLevel::Warn), c.accepted ? 0u : 2u);
     }
-    // Only the accepted names were asked for, twice each (all answer 404).
-    ASSERT_TRUE(server.waitForRequests(8));
+    // Only the accepted names were asked for, once each though listed as icon and ad (all
+    // answer 404).
+    ASSERT_TRUE(server.waitForRequests(4));
     harness.stepFrames(2);
-    EXPECT_EQ(server.requests().size(), 8u);
+    EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_FALSE(fs::exists(harness.writableDir() + "screenshot.jpg"));
 }
 
