@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace testkit {
@@ -57,6 +58,11 @@ void TestHttpServer::setRoute(const std::string& path, Reply reply) {
     routes_[path] = std::move(reply);
 }
 
+void TestHttpServer::setDefaultReply(Reply reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    defaultReply_ = std::move(reply);
+}
+
 void TestHttpServer::release() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -84,6 +90,11 @@ size_t TestHttpServer::requestCount(const std::string& path) const {
     return n;
 }
 
+size_t TestHttpServer::peakConnections() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return peak_;
+}
+
 void TestHttpServer::acceptLoop() {
     for (;;) {
         int connection = accept(listener_, nullptr, nullptr);
@@ -94,7 +105,13 @@ void TestHttpServer::acceptLoop() {
             close(connection);
             return;
         }
-        connections_.emplace_back([this, connection] { serve(connection); });
+        peak_ = std::max(peak_, ++open_);
+        connections_.emplace_back([this, connection] {
+            serve(connection);
+            close(connection);
+            std::lock_guard<std::mutex> lock(mutex_);
+            --open_;
+        });
     }
 }
 
@@ -107,16 +124,13 @@ void TestHttpServer::serve(int connection) {
             break;
         head.append(buffer, static_cast<size_t>(n));
     }
-    if (head.rfind("GET ", 0) != 0) {
-        close(connection);
+    if (head.rfind("GET ", 0) != 0)
         return;
-    }
-    Reply reply{404, "no route"};
+    Reply reply;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         auto route = routes_.find(pathOf(head));
-        if (route != routes_.end())
-            reply = route->second;
+        reply = route != routes_.end() ? route->second : defaultReply_;
         requests_.push_back(head);
         changed_.notify_all();
         if (reply.held)
@@ -125,9 +139,21 @@ void TestHttpServer::serve(int connection) {
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\n";
     if (!reply.unsized)
         answer += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-    answer += "Connection: close\r\n\r\n" + reply.body;
+    answer += "Connection: close\r\n\r\n";
+    if (reply.byteIntervalMs <= 0) {
+        answer += reply.body;
+        send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+        return;
+    }
     send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-    close(connection);
+    for (char byte : reply.body) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (changed_.wait_for(lock, std::chrono::milliseconds(reply.byteIntervalMs),
+                              [&] { return stopping_; }) ||
+            send(connection, &byte, 1, MSG_NOSIGNAL) != 1) {
+            return;
+        }
+    }
 }
 
 int closedLoopbackPort() {

@@ -1,6 +1,7 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 and a port the system picks, one thread per connection,
 // for tests of code that talks to the web client. Routes marked `held` answer only once
-// release() is called; a path without a route answers 404.
+// release() is called (or the server goes); a path without a route gets the default reply, 404
+// unless set.
 #pragma once
 
 #include <condition_variable>
@@ -19,7 +20,8 @@ public:
         int status = 200;
         std::string body;
         bool held = false;
-        bool unsized = false;  // no Content-Length: the body ends when the connection closes
+        bool unsized = false;    // no Content-Length: the body ends when the connection closes
+        int byteIntervalMs = 0;  // above 0: the body goes out one byte at a time, this far apart
     };
 
     explicit TestHttpServer(std::map<std::string, Reply> routes = {});
@@ -31,6 +33,8 @@ public:
     std::string url(const std::string& path) const;
     // Adds or replaces a route; requests that come in later see it.
     void setRoute(const std::string& path, Reply reply);
+    // The reply to paths without a route.
+    void setDefaultReply(Reply reply);
     void release();
 
     // Bounded wait (10 s) until `n` requests have come in.
@@ -39,12 +43,15 @@ public:
     std::vector<std::string> requests() const;
     // How many requests asked for `path`.
     size_t requestCount(const std::string& path) const;
+    // The most connections open at once so far.
+    size_t peakConnections() const;
 
 private:
     void acceptLoop();
     void serve(int connection);
 
     std::map<std::string, Reply> routes_;
+    Reply defaultReply_{404, "no route"};
     int listener_ = -1;
     int port_ = 0;
     std::thread acceptor_;
@@ -54,6 +61,8 @@ private:
     std::vector<std::string> requests_;
     bool released_ = false;
     bool stopping_ = false;
+    size_t open_ = 0;  // connections being served
+    size_t peak_ = 0;
 };
 
 // A loopback port nothing listens on: bound, then closed again.
