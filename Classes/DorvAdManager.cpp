@@ -234,11 +234,9 @@ bool shuffleAndCheck(std::vector<Record>& records) {
     return true;
 }
 
-}  // namespace
-
-namespace {
 DorvAdManager* instance = nullptr;
-}
+
+}  // namespace
 
 DorvAdManager* DorvAdManager::getInstance() {
     if (!instance)

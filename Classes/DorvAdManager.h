@@ -87,8 +87,8 @@ public:
     std::string getFileName(const std::string& url) const;
     // The folder the images are cached in, ending with '/'.
     static std::string cacheDirectory();
-    // Each appends one cache path per image URL (sets an icon's path) and downloads every
-    // image not cached yet.
+    // Each appends one cache path per image URL (sets an icon's path) and queues the download
+    // of every image not cached yet, within the bounds above.
     void cachingDorvAdImg();
     void cachingDorvAdBannerImg();
     void cachingDorvAdIcon();
