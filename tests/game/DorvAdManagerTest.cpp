@@ -3,7 +3,6 @@
 #include "DorvAdManager.h"
 
 #include <stdlib.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "DataFixture.h"
+#include "FileSizeLimit.h"
 #include "Pictures.h"
 #include "TestHttpServer.h"
 #include "engine/FileUtils.h"
@@ -117,23 +117,6 @@ std::string jpegBytes(const std::string& scratch, size_t padding = 0) {
 std::string entry(size_t i, const char* key, const std::string& url) {
     return std::string(i ? "," : "") + "{\"" + key + "\":\"" + url + "\"}";
 }
-
-// The soft limit of open descriptors, lowered while the guard lives.
-class DescriptorLimit {
-public:
-    explicit DescriptorLimit(rlim_t soft) {
-        getrlimit(RLIMIT_NOFILE, &saved_);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = std::min(soft, saved_.rlim_cur);
-        setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
-    DescriptorLimit(const DescriptorLimit&) = delete;
-    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
-
-private:
-    rlimit saved_{};
-};
 
 size_t openDescriptors() {
     return static_cast<size_t>(
@@ -496,7 +479,7 @@ TEST_F(DorvAdManagerTest, AFeedAtADeadHostHoldsFourTransfersAndTheSaveStillSucce
     for (size_t i = 0; i < 1500; ++i)
         icons += entry(i, "imageurl", server.url("/dead/" + std::to_string(i) + ".png"));
     // Room for a few transfers (a socket at each end here), not for the fifty the feed gives.
-    const DescriptorLimit limit(openDescriptors() + 32);
+    const testkit::DescriptorLimit limit(openDescriptors() + 32);
     ASSERT_TRUE(respond(R"({"dorvadicon":[)" + icons + "]}"));
     EXPECT_EQ(manager()->icons.size(), DorvAdManager::kMaxEntries);
     ASSERT_TRUE(server.waitForRequests(1 + DorvAdManager::kMaxTransfers));
