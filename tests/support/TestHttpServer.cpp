@@ -5,7 +5,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 
 namespace testkit {
@@ -90,11 +89,6 @@ size_t TestHttpServer::requestCount(const std::string& path) const {
     return n;
 }
 
-size_t TestHttpServer::peakConnections() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return peak_;
-}
-
 void TestHttpServer::acceptLoop() {
     for (;;) {
         int connection = accept(listener_, nullptr, nullptr);
@@ -105,12 +99,9 @@ void TestHttpServer::acceptLoop() {
             close(connection);
             return;
         }
-        peak_ = std::max(peak_, ++open_);
         connections_.emplace_back([this, connection] {
             serve(connection);
             close(connection);
-            std::lock_guard<std::mutex> lock(mutex_);
-            --open_;
         });
     }
 }

@@ -43,8 +43,6 @@ public:
     std::vector<std::string> requests() const;
     // How many requests asked for `path`.
     size_t requestCount(const std::string& path) const;
-    // The most connections open at once so far.
-    size_t peakConnections() const;
 
 private:
     void acceptLoop();
@@ -61,8 +59,6 @@ private:
     std::vector<std::string> requests_;
     bool released_ = false;
     bool stopping_ = false;
-    size_t open_ = 0;  // connections being served
-    size_t peak_ = 0;
 };
 
 // A loopback port nothing listens on: bound, then closed again.
