@@ -15,8 +15,10 @@
 #include "engine/FileUtils.h"
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
+#include "engine/ImageFileWriter.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -31,26 +33,6 @@ constexpr size_t kMaxImageBytes = 4 << 20;
 constexpr size_t kMaxImagePixels = 4096 * 4096;
 constexpr size_t kMaxParseDepth = 32;  // the feed itself nests three deep
 constexpr size_t kMaxNameBytes = 255;
-constexpr size_t kMaxLoggedBytes = 200;
-
-// Outside text made fit for one log line: control bytes shown as '?', cut to a bounded length
-// on a character boundary.
-std::string loggable(const std::string& text) {
-    std::string out = text;
-    if (out.size() > kMaxLoggedBytes) {
-        size_t cut = kMaxLoggedBytes;
-        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
-            --cut;
-        out.resize(cut);
-        out += "...";
-    }
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = '?';
-    }
-    return out;
-}
 
 // picojson's own context counts only arrays toward its depth limit, so deep objects would
 // recurse without bound, and a number beyond a double's range throws. This one counts both and
@@ -135,15 +117,24 @@ std::optional<int> intMember(const picojson::object& object, const char* key) {
     return static_cast<int>(d);
 }
 
-// Calls `read` for each object element of the array member `key`.
+// Calls `read` for each object element of the array member `key`, up to the cap of entries.
 template <typename Read>
 void forEachObject(const picojson::object& feed, const char* key, Read read) {
     const picojson::value* v = member(feed, key);
     if (!v || !v->is<picojson::array>())
         return;
+    size_t taken = 0;
     for (const picojson::value& element : v->get<picojson::array>()) {
-        if (element.is<picojson::object>())
-            read(element.get<picojson::object>());
+        if (!element.is<picojson::object>())
+            continue;
+        if (taken == DorvAdManager::kMaxEntries) {
+            ENG_LOG_WARN(
+                "cross-promotion: \"%s\" lists more than %zu entries; the rest are left out", key,
+                DorvAdManager::kMaxEntries);
+            return;
+        }
+        read(element.get<picojson::object>());
+        ++taken;
     }
 }
 
@@ -200,7 +191,7 @@ const char* rejection(const std::string& name) {
 std::string cachePath(const DorvAdManager& manager, const std::string& url) {
     const std::string name = manager.getFileName(url);
     if (const char* why = rejection(name)) {
-        ENG_LOG_WARN("cross-promotion: image %s not cached: %s", loggable(url).c_str(), why);
+        ENG_LOG_WARN("cross-promotion: image %s not cached: %s", eng::loggable(url).c_str(), why);
         return "";
     }
     return DorvAdManager::cacheDirectory() + name;
@@ -210,52 +201,12 @@ bool fileExists(const std::string& path) {
     return !path.empty() && eng::FileUtils::getInstance().isFileExist(path);
 }
 
-// Decodes a downloaded image and writes it to `path` whole or not at all.
-void storeImage(const std::vector<char>& body, const std::string& path) {
-    eng::Image image;
-    std::string error;
-    if (!image.initWithImageData(reinterpret_cast<const unsigned char*>(body.data()), body.size(),
-                                 &error, kMaxImagePixels)) {
-        ENG_LOG_DEBUG("cross-promotion: %s not cached: %s", path.c_str(), error.c_str());
-        return;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(DorvAdManager::cacheDirectory(), ec);
-    // The format comes from the name without its query string, which hides the extension.
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const eng::ImageFormat format =
-        imageExtension(name) == ".png" ? eng::ImageFormat::Png : eng::ImageFormat::Jpeg;
-    if (!image.saveToFile(path, &error, format))
-        ENG_LOG_DEBUG("cross-promotion: %s not written: %s", path.c_str(), error.c_str());
-}
-
-void downloadImage(const std::string& url, const std::string& path) {
-    eng::HttpClient::getInstance().get(url, {kContentType}, kMaxImageBytes,
-                                       [path](const eng::HttpResponse& response) {
-                                           if (response.succeeded)
-                                               storeImage(response.body, path);
-                                       });
-}
-
-// The path of one image for this pass: cached already, or downloaded now.
-std::string cacheOne(const DorvAdManager& manager, const std::string& url) {
-    const std::string path = cachePath(manager, url);
-    if (path.empty())
-        return path;
-    if (fileExists(path)) {
-        ENG_LOG_DEBUG("fileあり");
-    } else {
-        downloadImage(url, path);
-    }
-    return path;
-}
-
-// The caching pass of ads and banners.
-template <typename Record>
-void cacheAll(const DorvAdManager& manager, std::vector<Record>& records) {
+// The caching pass of ads and banners; `cache` gives the path of one image.
+template <typename Record, typename Cache>
+void cacheAll(std::vector<Record>& records, Cache cache) {
     for (Record& record : records) {
         for (const std::string& url : record.imageUrls)
-            record.localPaths.push_back(cacheOne(manager, url));
+            record.localPaths.push_back(cache(url));
     }
 }
 
@@ -283,16 +234,26 @@ bool shuffleAndCheck(std::vector<Record>& records) {
     return true;
 }
 
+DorvAdManager* instance = nullptr;
+
 }  // namespace
 
 DorvAdManager* DorvAdManager::getInstance() {
-    static DorvAdManager* instance = new DorvAdManager();
+    if (!instance)
+        instance = new DorvAdManager();
     return instance;
+}
+
+void DorvAdManager::destroyInstance() {
+    delete instance;
+    instance = nullptr;
 }
 
 DorvAdManager::DorvAdManager() {
     ENG_LOG_DEBUG("DorvAdManager constractor");
 }
+
+DorvAdManager::~DorvAdManager() = default;
 
 // --- The feed ---------------------------------------------------------------------------------
 
@@ -312,7 +273,7 @@ std::string DorvAdManager::serverUrl() {
                              kServerSetting);
             } else {
                 ENG_LOG_WARN("cross-promotion: %s is not an http or https base URL: %s",
-                             kServerSetting, loggable(url).c_str());
+                             kServerSetting, eng::loggable(url).c_str());
             }
         }
         return "";
@@ -327,8 +288,8 @@ void DorvAdManager::requestInfo() {
     if (server.empty())
         return;
     eng::HttpClient::getInstance().get(
-        server + kInfoPath, {kContentType}, kMaxFeedBytes,
-        [this](const eng::HttpResponse& response) { onInfoResponse(response); });
+        eng::HttpRequest{server + kInfoPath, {kContentType}, kMaxFeedBytes},
+        [this](const eng::HttpResponse& response) { onInfoResponse(response); }, lifeline_.watch());
 }
 
 void DorvAdManager::onInfoResponse(const eng::HttpResponse& response) {
@@ -351,7 +312,7 @@ void DorvAdManager::readFeed(const std::string& text) {
     picojson::_parse(context, text.begin(), text.end(), &error);
     if (!error.empty()) {
         // Reported under the name of the response callback the feed arrives in.
-        eng::failedCheck(loggable(error).c_str(), __FILE__, "operator()", __LINE__);
+        eng::failedCheck(eng::loggable(error).c_str(), __FILE__, "operator()", __LINE__);
         return;
     }
     if (!root.is<picojson::object>()) {
@@ -415,16 +376,82 @@ std::string DorvAdManager::cacheDirectory() {
 }
 
 void DorvAdManager::cachingDorvAdImg() {
-    cacheAll(*this, ads);
+    cacheAll(ads, [this](const std::string& url) { return cacheImage(url); });
+    startDownloads();
 }
 
 void DorvAdManager::cachingDorvAdBannerImg() {
-    cacheAll(*this, banners);
+    cacheAll(banners, [this](const std::string& url) { return cacheImage(url); });
+    startDownloads();
 }
 
 void DorvAdManager::cachingDorvAdIcon() {
     for (DorvAdIcon& icon : icons)
-        icon.localPath = cacheOne(*this, icon.imageUrl);
+        icon.localPath = cacheImage(icon.imageUrl);
+    startDownloads();
+}
+
+std::string DorvAdManager::cacheImage(const std::string& url) {
+    const std::string path = cachePath(*this, url);
+    if (path.empty())
+        return path;
+    if (fileExists(path)) {
+        ENG_LOG_DEBUG("fileあり");
+    } else if (pendingUrls_.insert(url).second) {
+        queued_.push_back(Download{url, path});
+    }
+    return path;
+}
+
+void DorvAdManager::startDownloads() {
+    // Each download under way counts at its cap until its body is known.
+    while (!queued_.empty() && transfers_ < kMaxTransfers &&
+           storingBytes_ + (transfers_ + 1) * kMaxImageBytes <= kImageBudgetBytes) {
+        Download next = std::move(queued_.front());
+        queued_.pop_front();
+        ++transfers_;
+        eng::HttpRequest request{
+            next.url, {kContentType}, kMaxImageBytes, kImageConnectSeconds, kImageTransferSeconds};
+        eng::HttpClient::getInstance().get(
+            std::move(request),
+            [this, next](const eng::HttpResponse& response) { onImageResponse(next, response); },
+            lifeline_.watch());
+    }
+}
+
+void DorvAdManager::onImageResponse(const Download& download, const eng::HttpResponse& response) {
+    --transfers_;
+    if (!response.succeeded) {
+        pendingUrls_.erase(download.url);
+        startDownloads();
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(cacheDirectory(), ec);
+    // The format comes from the name without its query string, which hides the extension.
+    const std::string name = download.path.substr(download.path.find_last_of('/') + 1);
+    const eng::ImageFormat format =
+        imageExtension(name) == ".png" ? eng::ImageFormat::Png : eng::ImageFormat::Jpeg;
+    const size_t bytes = response.body.size();
+    storingBytes_ += bytes;
+    eng::ImageFileWriter::getInstance().write(
+        eng::ImageFileWriter::Job{response.body, download.path, format, kMaxImagePixels},
+        [this, watch = lifeline_.watch(), download, bytes](const std::string& error) {
+            if (!watch.expired())
+                onImageStored(download, bytes, error);
+        });
+    startDownloads();
+}
+
+void DorvAdManager::onImageStored(const Download& download, size_t bytes,
+                                  const std::string& error) {
+    storingBytes_ -= bytes;
+    pendingUrls_.erase(download.url);
+    if (!error.empty()) {
+        ENG_LOG_DEBUG("cross-promotion: %s not cached: %s", eng::loggable(download.path).c_str(),
+                      eng::loggable(error).c_str());
+    }
+    startDownloads();
 }
 
 // --- Installed apps ---------------------------------------------------------------------------

@@ -5,11 +5,22 @@
 // them), then caches every image in the folder "dorvad/" of the writable directory. The checks
 // shuffle a list and answer whether the entry now first has all its images cached.
 // Nothing in the game calls it: it is ready for a screen to use. Main thread only (the web
-// client answers there); the manager has no lock.
+// client and the engine's image writer answer there); the manager has no lock.
+//
+// No feed can starve the game: each list takes at most kMaxEntries entries of one feed; a URL
+// is downloaded once while it is queued, under way or being stored; at most kMaxTransfers
+// downloads run at once, each with short time-outs, and fewer while the bytes held (downloads
+// under way at their cap, bodies waiting to be stored) would pass kImageBudgetBytes; decoding
+// and writing run on the engine's image writer, one picture at a time.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "engine/Lifeline.h"
 
 namespace eng {
 struct HttpResponse;
@@ -52,7 +63,16 @@ struct PopUp {
 
 class DorvAdManager {
 public:
+    // Created on first use. destroyInstance ends it, dropping the answers still on their way, so
+    // that the next getInstance starts afresh (tests start each case so).
     static DorvAdManager* getInstance();
+    static void destroyInstance();
+
+    static constexpr size_t kMaxEntries = 50;
+    static constexpr size_t kMaxTransfers = 4;
+    static constexpr size_t kImageBudgetBytes = 24 << 20;
+    static constexpr long kImageConnectSeconds = 5;
+    static constexpr long kImageTransferSeconds = 15;
 
     // --- The feed ----------------------------------------------------------------------------
     // Sends the feed request and returns at once; nothing when SORVEL_PROMO_URL is not an http
@@ -67,8 +87,8 @@ public:
     std::string getFileName(const std::string& url) const;
     // The folder the images are cached in, ending with '/'.
     static std::string cacheDirectory();
-    // Each appends one cache path per image URL (sets an icon's path) and downloads every
-    // image not cached yet.
+    // Each appends one cache path per image URL (sets an icon's path) and queues the download
+    // of every image not cached yet, within the bounds above.
     void cachingDorvAdImg();
     void cachingDorvAdBannerImg();
     void cachingDorvAdIcon();
@@ -103,7 +123,14 @@ public:
     PopUp popUp;
 
 private:
+    // One image to fetch into its cache file.
+    struct Download {
+        std::string url;
+        std::string path;
+    };
+
     DorvAdManager();
+    ~DorvAdManager();
     DorvAdManager(const DorvAdManager&) = delete;
     DorvAdManager& operator=(const DorvAdManager&) = delete;
 
@@ -111,5 +138,17 @@ private:
     // The base URL from SORVEL_PROMO_URL without its trailing '/'; "" when unusable.
     std::string serverUrl();
 
+    // The path of one image for this pass: cached already, or queued for download now.
+    std::string cacheImage(const std::string& url);
+    // Starts queued downloads while the bounds allow.
+    void startDownloads();
+    void onImageResponse(const Download& download, const eng::HttpResponse& response);
+    void onImageStored(const Download& download, size_t bytes, const std::string& error);
+
     bool serverReported_ = false;  // the unusable setting has been logged
+    std::deque<Download> queued_;
+    std::set<std::string> pendingUrls_;  // queued, under way or being stored
+    size_t transfers_ = 0;               // downloads under way
+    size_t storingBytes_ = 0;            // downloaded bodies not yet stored
+    eng::Lifeline lifeline_;             // answers that come after the manager is gone drop
 };

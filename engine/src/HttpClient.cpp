@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/StringFormat.h"
 
 namespace eng {
 
@@ -39,11 +40,8 @@ void initCurlOnce() {
 }  // namespace
 
 struct HttpClient::Transfer {
-    std::string url;
-    std::vector<std::string> headers;
+    HttpRequest request;
     HttpCallback callback;
-    long connectTimeout = 0;
-    long transferTimeout = 0;
 
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
@@ -94,46 +92,47 @@ void HttpClient::setTimeouts(long connectSeconds, long transferSeconds) {
 
 void HttpClient::get(const std::string& url, const std::vector<std::string>& headers,
                      HttpCallback callback) {
-    get(url, headers, 0, std::move(callback));
+    get(HttpRequest{url, headers}, std::move(callback));
 }
 
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers,
-                     size_t maxBodyBytes, HttpCallback callback) {
+void HttpClient::get(HttpRequest request, HttpCallback callback) {
     auto transfer = std::make_unique<Transfer>();
-    transfer->url = url;
-    transfer->headers = headers;
-    transfer->body.cap = maxBodyBytes;
+    transfer->request = std::move(request);
+    transfer->body.cap = transfer->request.maxBodyBytes;
     transfer->callback = std::move(callback);
     send(std::move(transfer));
 }
 
-void HttpClient::get(const std::string& url, const std::vector<std::string>& headers,
-                     HttpCallback callback, std::weak_ptr<const void> owner) {
-    get(url, headers,
-        [url, callback = std::move(callback),
-         owner = std::move(owner)](const HttpResponse& response) {
-            if (owner.expired()) {
-                ENG_LOG_DEBUG("http: response to %s dropped: its owner is gone", url.c_str());
-                return;
-            }
-            if (callback)
-                callback(response);
-        });
+void HttpClient::get(HttpRequest request, HttpCallback callback, std::weak_ptr<const void> owner) {
+    const std::string url = request.url;
+    get(std::move(request), [url, callback = std::move(callback),
+                             owner = std::move(owner)](const HttpResponse& response) {
+        if (owner.expired()) {
+            ENG_LOG_DEBUG("http: response to %s dropped: its owner is gone", loggable(url).c_str());
+            return;
+        }
+        if (callback)
+            callback(response);
+    });
 }
 
 void HttpClient::send(std::unique_ptr<Transfer> transfer) {
     // A line break would let one header line smuggle in others.
-    auto& headers = transfer->headers;
+    HttpRequest& request = transfer->request;
+    auto& headers = request.headers;
     for (auto it = headers.begin(); it != headers.end();) {
         if (it->find_first_of("\r\n") == std::string::npos) {
             ++it;
             continue;
         }
-        ENG_LOG_WARN("http: header line with a line break dropped from %s", transfer->url.c_str());
+        ENG_LOG_WARN("http: header line with a line break dropped from %s",
+                     loggable(request.url).c_str());
         it = headers.erase(it);
     }
-    transfer->connectTimeout = connectTimeout_;
-    transfer->transferTimeout = transferTimeout_;
+    if (request.connectSeconds <= 0)
+        request.connectSeconds = connectTimeout_;
+    if (request.transferSeconds <= 0)
+        request.transferSeconds = transferTimeout_;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         queued_.push_back(std::move(transfer));
@@ -171,16 +170,16 @@ void HttpClient::run() {
 void HttpClient::start(Transfer& t) {
     CURL* easy = curl_easy_init();
     t.easy = easy;
-    for (const std::string& line : t.headers) {
+    for (const std::string& line : t.request.headers) {
         t.headerList = curl_slist_append(t.headerList, line.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, t.request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);  // time-outs must not raise SIGALRM in a game
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.connectTimeout);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.transferTimeout);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, t.request.connectSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, t.request.transferSeconds);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.body);
     if (t.body.cap != 0) {
@@ -216,7 +215,8 @@ void HttpClient::finish(void* easy, int result) {
         response->succeeded = true;
     }
     if (!response->succeeded) {
-        ENG_LOG_DEBUG("http: GET %s failed: %s", t->url.c_str(), response->error.c_str());
+        ENG_LOG_DEBUG("http: GET %s failed: %s", loggable(t->request.url).c_str(),
+                      loggable(response->error).c_str());
     }
 
     MainThreadQueue::post([callback = std::move(t->callback), response] {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "engine/StringFormat.h"
 #include "engine/Utf8.h"
 
 namespace eng::plist {
@@ -271,17 +272,7 @@ private:
         }
         if (dropped)
             ENG_LOG_WARN("plist: characters XML cannot hold are left out of \"%s\"",
-                         printable(s).c_str());
-    }
-
-    // The text for a log line, its control characters shown as '?'.
-    static std::string printable(const std::string& s) {
-        std::string shown = s;
-        for (char& c : shown) {
-            if (static_cast<unsigned char>(c) < 0x20)
-                c = '?';
-        }
-        return shown;
+                         loggable(s).c_str());
     }
 };
 

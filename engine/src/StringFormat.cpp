@@ -23,4 +23,21 @@ std::string format(const char* pattern, ...) {
     return out;
 }
 
+std::string loggable(const std::string& text, size_t maxBytes) {
+    std::string out = text;
+    if (out.size() > maxBytes) {
+        size_t cut = maxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80)
+            --cut;
+        out.resize(cut);
+        out += "...";
+    }
+    for (char& c : out) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = '?';
+    }
+    return out;
+}
+
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -146,7 +147,7 @@ TEST(HttpClient, BodyOverItsCapFailsWithoutItsBytes) {
     };
     for (const Case& c : cases) {
         auto answer = std::make_shared<std::optional<eng::HttpResponse>>();
-        client.get(server.url(c.path), {}, c.cap,
+        client.get(eng::HttpRequest{server.url(c.path), {}, c.cap},
                    [answer](const eng::HttpResponse& r) { *answer = r; });
         ASSERT_TRUE(stepFramesUntil([&] { return answer->has_value(); })) << c.path;
         const eng::HttpResponse& r = **answer;
@@ -198,8 +199,8 @@ TEST(HttpClient, CallbackOfAnOwnerThatIsGoneIsDropped) {
     auto leaving = std::make_unique<eng::Lifeline>();
     std::vector<std::string> delivered;
     auto keep = [&](const eng::HttpResponse& r) { delivered.push_back(text(r.body)); };
-    client.get(server.url("/a"), {}, keep, staying->watch());
-    client.get(server.url("/b"), {}, keep, leaving->watch());
+    client.get(eng::HttpRequest{server.url("/a"), {}}, keep, staying->watch());
+    client.get(eng::HttpRequest{server.url("/b"), {}}, keep, leaving->watch());
     ASSERT_TRUE(waitForQueued(2));  // both answers are in; the owner goes before they run
 
     leaving.reset();
@@ -245,6 +246,43 @@ TEST(HttpClient, TransferThatOutlastsItsTimeOutFails) {
     EXPECT_NE((*answer)->response.error.find("timed out"), std::string::npos)
         << (*answer)->response.error;
     server.release();
+}
+
+TEST(HttpClient, ARequestsOwnTimeOutsEndASilentHostAndATricklingBody) {
+    TestServer server({{"/silent", {200, "never", true}},
+                       {"/trickle", {200, std::string(1000, 'x'), false, false, 50}}});
+    eng::HttpClient client;  // its own time-outs stay at 30 s and 60 s
+    for (const char* path : {"/silent", "/trickle"}) {
+        SCOPED_TRACE(path);
+        auto answer = std::make_shared<std::optional<eng::HttpResponse>>();
+        client.get(eng::HttpRequest{server.url(path), {}, 0, 1, 1},
+                   [answer](const eng::HttpResponse& r) { *answer = r; });
+        ASSERT_TRUE(stepFramesUntil([&] { return answer->has_value(); }));
+        EXPECT_FALSE((*answer)->succeeded);
+        EXPECT_NE((*answer)->error.find("timed out"), std::string::npos) << (*answer)->error;
+    }
+    server.release();
+}
+
+TEST(HttpClient, AFailedUrlIsLoggedOnOneLineWhateverItHolds) {
+    testkit::LogCapture log;
+    eng::HttpClient client;
+    const std::string url = "http://127.0.0.1:" + std::to_string(testkit::closedLoopbackPort()) +
+                            "/a\r\n[error] forged\x7f";
+    auto answer = fetch(client, url);
+    ASSERT_TRUE(stepFramesUntil([&] { return answer->has_value(); }));
+    EXPECT_FALSE((*answer)->response.succeeded);
+    const std::vector<eng::LogLine> lines = log.lines();
+    const auto failed = std::find_if(lines.begin(), lines.end(), [](const eng::LogLine& line) {
+        return line.text.rfind("http: GET ", 0) == 0;
+    });
+    ASSERT_NE(failed, lines.end());
+    EXPECT_NE(failed->text.find("/a??[error] forged? failed: "), std::string::npos) << failed->text;
+    for (const eng::LogLine& line : lines) {
+        EXPECT_TRUE(std::none_of(line.text.begin(), line.text.end(), [](unsigned char c) {
+            return c < 0x20 || c == 0x7F;
+        })) << line.text;
+    }
 }
 
 TEST(HttpClient, DestroyedClientNeverAnswersItsUnfinishedTransfers) {

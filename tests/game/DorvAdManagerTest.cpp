@@ -8,16 +8,19 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "DataFixture.h"
+#include "FileSizeLimit.h"
 #include "Pictures.h"
 #include "TestHttpServer.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
 
 namespace {
@@ -32,7 +35,6 @@ protected:
     void SetUp() override {
         DataFixture::SetUp();
         setenv("SORVEL_PROMO_URL", server.url("/").c_str(), 1);
-        forgetFeed();  // in case the tests share one process
         data()->setReviewVersion(0);
         data()->setAdVisible(1);
         data()->setPopUpVersion(0);
@@ -48,14 +50,16 @@ protected:
         manager()->popUp = PopUp();
     }
 
-    // Steps frames until `done` holds; false after 10 s of real time.
-    bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Steps frames until `done` holds, each once an answer is queued or 20 ms have passed; false
+    // after `limit` of real time.
+    bool stepUntil(const std::function<bool()>& done,
+                   std::chrono::seconds limit = std::chrono::seconds(10)) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return false;
+            eng::MainThreadQueue::waitForPending(std::chrono::milliseconds(20));
             harness.stepFrames(1);
-            std::this_thread::yield();
         }
         return true;
     }
@@ -77,12 +81,46 @@ protected:
     testkit::TestHttpServer server;
 };
 
-std::string pngBytes(const std::string& scratch, int w, int h) {
-    testkit::writeSolidPicture(scratch, w, h, eng::Color4B(250, 20, 120, 128));
+// The bytes of a picture file written at `scratch`, which then goes.
+std::string takeBytes(const std::string& scratch) {
     std::vector<unsigned char> bytes;
     eng::FileUtils::getInstance().readBytes(scratch, bytes);
     fs::remove(scratch);
     return std::string(bytes.begin(), bytes.end());
+}
+
+std::string pngBytes(const std::string& scratch, int w, int h) {
+    testkit::writeSolidPicture(scratch, w, h, eng::Color4B(250, 20, 120, 128));
+    return takeBytes(scratch);
+}
+
+// An 8 x 8 JPEG; `padding` bytes of comment segments after its start make it that much heavier.
+std::string jpegBytes(const std::string& scratch, size_t padding = 0) {
+    eng::Image image;
+    image.initWithRawData(nullptr, 8, 8);
+    image.saveToFile(scratch);
+    std::string jpeg = takeBytes(scratch);
+    std::string comments;
+    for (size_t left = padding; left >= 4;) {
+        const size_t segment = std::min<size_t>(left, 0xFFFF + 2);
+        const size_t length = segment - 2;
+        comments += "\xFF\xFE";
+        comments += static_cast<char>(length >> 8);
+        comments += static_cast<char>(length & 0xFF);
+        comments += std::string(length - 2, 'c');
+        left -= segment;
+    }
+    return jpeg.insert(2, comments);
+}
+
+// i-th entry of a feed list: {"<key>":"<url>"}, with a comma before all but the first.
+std::string entry(size_t i, const char* key, const std::string& url) {
+    return std::string(i ? "," : "") + "{\"" + key + "\":\"" + url + "\"}";
+}
+
+size_t openDescriptors() {
+    return static_cast<size_t>(
+        std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
 }
 
 TEST_F(DorvAdManagerTest, FeedKeysApplyByTheirTypes) {
@@ -294,18 +332,13 @@ TEST_F(DorvAdManagerTest, WithoutAnHttpServerSettingNothingIsRequested) {
 
 TEST_F(DorvAdManagerTest, ImagesAreCachedOnceUnderTheirNameAndBadOnesLeaveNoFile) {
     const std::string png = pngBytes(harness.writableDir() + "scratch.png", 6, 4);
-    eng::Image jpegSource;
-    jpegSource.initWithRawData(nullptr, 8, 8);
-    jpegSource.saveToFile(harness.writableDir() + "scratch.jpg");
-    std::vector<unsigned char> jpegBytes;
-    eng::FileUtils::getInstance().readBytes(harness.writableDir() + "scratch.jpg", jpegBytes);
-    fs::remove(harness.writableDir() + "scratch.jpg");
+    const std::string jpeg8 = jpegBytes(harness.writableDir() + "scratch.jpg");
     std::string huge = png;
     huge[16] = 0x01;  // the header now claims a picture over 16 million pixels wide
 
     server.setRoute("/img/a.png", {200, png});
     server.setRoute("/other/a.png", {200, png});
-    server.setRoute("/b.jpg?v=2", {200, std::string(jpegBytes.begin(), jpegBytes.end())});
+    server.setRoute("/b.jpg?v=2", {200, jpeg8});
     server.setRoute("/bad.png", {200, std::string("\x89PNG not really\0", 16)});
     server.setRoute("/big.png", {200, png + std::string((4 << 20) + 1 - png.size(), '\0')});
     server.setRoute("/huge.png", {200, huge});
@@ -407,11 +440,112 @@ TEST_F(DorvAdManagerTest, CacheNamesFromTheFeedAreCheckedBeforeAnythingIsFetched
         EXPECT_EQ(manager()->ads[0].localPaths, std::vector<std::string>{expected});
         EXPECT_EQ(harness.countLogged("not cached", eng::LogLevel::Warn), c.accepted ? 0u : 2u);
     }
-    // Only the accepted names were asked for, twice each (all answer 404).
-    ASSERT_TRUE(server.waitForRequests(8));
+    // Only the accepted names were asked for, once each though listed as icon and ad (all
+    // answer 404).
+    ASSERT_TRUE(server.waitForRequests(4));
     harness.stepFrames(2);
-    EXPECT_EQ(server.requests().size(), 8u);
+    EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_FALSE(fs::exists(harness.writableDir() + "screenshot.jpg"));
+}
+
+TEST_F(DorvAdManagerTest, AnImageListedManyTimesIsFetchedOnceAndAFeedGivesFiftyEntriesAList) {
+    const std::string same = server.url("/same.png");
+    server.setRoute("/same.png",
+                    {200, pngBytes(harness.writableDir() + "scratch.png", 6, 4), true});
+    std::string ads;
+    for (size_t i = 0; i < 60; ++i)
+        ads += entry(i, "imageurl1", same);
+    const std::string feed = R"({"dorvad":[)" + ads + R"(],"dorvadbanner":[)" +
+                             entry(0, "imageurl", same) + R"(],"dorvadicon":[)" +
+                             entry(0, "imageurl", same) + "]}";
+    ASSERT_TRUE(respond(feed));
+    ASSERT_TRUE(respond(feed));  // while the one download is still under way
+    ASSERT_TRUE(server.waitForRequests(3));
+    EXPECT_EQ(manager()->ads.size(), 2 * DorvAdManager::kMaxEntries);
+    EXPECT_EQ(manager()->ads[0].localPaths.size(), 2u);
+    EXPECT_EQ(harness.countLogged("\"dorvad\" lists more than 50 entries; the rest are left out",
+                                  eng::LogLevel::Warn),
+              2u);
+    server.release();
+    ASSERT_TRUE(stepUntil([&] { return fs::exists(cached("same.png")); }));
+    ASSERT_TRUE(respond(feed));
+    EXPECT_EQ(server.requestCount("/same.png"), 1u);
+    EXPECT_TRUE(manager()->checkDorvAdIcon());
+}
+
+TEST_F(DorvAdManagerTest, AFeedAtADeadHostHoldsFourTransfersAndTheSaveStillSucceeds) {
+    server.setDefaultReply({200, "", true});  // accepts every image request and never answers
+    std::string icons;
+    for (size_t i = 0; i < 1500; ++i)
+        icons += entry(i, "imageurl", server.url("/dead/" + std::to_string(i) + ".png"));
+    // Room for a few transfers (a socket at each end here), not for the fifty the feed gives.
+    const testkit::DescriptorLimit limit(openDescriptors() + 32);
+    ASSERT_TRUE(respond(R"({"dorvadicon":[)" + icons + "]}"));
+    EXPECT_EQ(manager()->icons.size(), DorvAdManager::kMaxEntries);
+    ASSERT_TRUE(server.waitForRequests(1 + DorvAdManager::kMaxTransfers));
+    harness.stepFrames(30);
+    EXPECT_EQ(server.requests().size(), 1 + DorvAdManager::kMaxTransfers);
+
+    openSaveGate();
+    data()->save();
+    EXPECT_TRUE(saveExists());
+    EXPECT_EQ(harness.countLogged("save failed"), 0u);
+
+    // A dead transfer gives its slot up when its time is over: the next four go out.
+    ASSERT_TRUE(
+        stepUntil([&] { return server.requests().size() == 1 + 2 * DorvAdManager::kMaxTransfers; },
+                  std::chrono::seconds(DorvAdManager::kImageTransferSeconds + 30)));
+    EXPECT_EQ(harness.countLogged("timed out"), DorvAdManager::kMaxTransfers);
+}
+
+TEST_F(DorvAdManagerTest, PicturesHeldAtOnceStayWithinTheByteBudget) {
+    // First a picture at the pixel cap, slow to decode and write; meanwhile twelve bodies just
+    // under the 4 MiB cap arrive, far more than the budget holds.
+    std::map<std::string, std::string> bodies = {
+        {"slow.png", pngBytes(harness.writableDir() + "scratch.png", 4096, 4096)}};
+    const std::string heavy = jpegBytes(harness.writableDir() + "scratch.jpg", (4 << 20) - 65536);
+    std::string ads = entry(0, "imageurl1", server.url("/slow.png"));
+    for (size_t i = 1; i <= 12; ++i) {
+        const std::string name = "heavy" + std::to_string(i) + ".jpg";
+        bodies[name] = heavy;
+        ads += entry(i, "imageurl1", server.url("/" + name));
+    }
+    for (const auto& [name, body] : bodies)
+        server.setRoute("/" + name, {200, body});
+    ASSERT_TRUE(respond(R"({"dorvad":[)" + ads + "]}"));
+    // Held: asked for and not yet stored.
+    size_t mostHeld = 0;
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            size_t held = 0;
+            size_t stored = 0;
+            for (const auto& [name, body] : bodies) {
+                if (fs::exists(cached(name)))
+                    ++stored;
+                else if (server.requestCount("/" + name) > 0)
+                    held += body.size();
+            }
+            mostHeld = std::max(mostHeld, held);
+            return stored == bodies.size();
+        },
+        std::chrono::seconds(120)));
+    EXPECT_LE(mostHeld, DorvAdManager::kImageBudgetBytes);
+    EXPECT_EQ(server.requests().size(), 1 + bodies.size());
+}
+
+TEST_F(DorvAdManagerTest, FramesGoOnWhileAPictureIsDecodedAndWritten) {
+    server.setRoute("/big.png", {200, pngBytes(harness.writableDir() + "scratch.png", 4096, 4096)});
+    ASSERT_TRUE(
+        respond(R"({"dorvadicon":[)" + entry(0, "imageurl", server.url("/big.png")) + "]}"));
+    // The frame that takes the picture's bytes hands them on and returns long before the
+    // 64 MiB of pixels are decoded, encoded and written.
+    ASSERT_TRUE(eng::MainThreadQueue::waitForPending(std::chrono::seconds(10)));
+    harness.stepFrames(1);
+    EXPECT_FALSE(fs::exists(cached("big.png")));
+    ASSERT_TRUE(stepUntil([&] { return fs::exists(cached("big.png")); }, std::chrono::seconds(60)));
+    eng::Image big;
+    ASSERT_TRUE(big.initWithImageFile(cached("big.png")));
+    EXPECT_EQ(big.getWidth(), 4096);
 }
 
 TEST_F(DorvAdManagerTest, ChecksShuffleAndAnswerForTheNewFirstEntry) {

@@ -57,6 +57,11 @@ void TestHttpServer::setRoute(const std::string& path, Reply reply) {
     routes_[path] = std::move(reply);
 }
 
+void TestHttpServer::setDefaultReply(Reply reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    defaultReply_ = std::move(reply);
+}
+
 void TestHttpServer::release() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -94,7 +99,10 @@ void TestHttpServer::acceptLoop() {
             close(connection);
             return;
         }
-        connections_.emplace_back([this, connection] { serve(connection); });
+        connections_.emplace_back([this, connection] {
+            serve(connection);
+            close(connection);
+        });
     }
 }
 
@@ -107,16 +115,13 @@ void TestHttpServer::serve(int connection) {
             break;
         head.append(buffer, static_cast<size_t>(n));
     }
-    if (head.rfind("GET ", 0) != 0) {
-        close(connection);
+    if (head.rfind("GET ", 0) != 0)
         return;
-    }
-    Reply reply{404, "no route"};
+    Reply reply;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         auto route = routes_.find(pathOf(head));
-        if (route != routes_.end())
-            reply = route->second;
+        reply = route != routes_.end() ? route->second : defaultReply_;
         requests_.push_back(head);
         changed_.notify_all();
         if (reply.held)
@@ -125,9 +130,21 @@ void TestHttpServer::serve(int connection) {
     std::string answer = "HTTP/1.1 " + std::to_string(reply.status) + " X\r\n";
     if (!reply.unsized)
         answer += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
-    answer += "Connection: close\r\n\r\n" + reply.body;
+    answer += "Connection: close\r\n\r\n";
+    if (reply.byteIntervalMs <= 0) {
+        answer += reply.body;
+        send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
+        return;
+    }
     send(connection, answer.data(), answer.size(), MSG_NOSIGNAL);
-    close(connection);
+    for (char byte : reply.body) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (changed_.wait_for(lock, std::chrono::milliseconds(reply.byteIntervalMs),
+                              [&] { return stopping_; }) ||
+            send(connection, &byte, 1, MSG_NOSIGNAL) != 1) {
+            return;
+        }
+    }
 }
 
 int closedLoopbackPort() {

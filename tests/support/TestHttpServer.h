@@ -1,6 +1,7 @@
 // A tiny HTTP/1.1 server on 127.0.0.1 and a port the system picks, one thread per connection,
 // for tests of code that talks to the web client. Routes marked `held` answer only once
-// release() is called; a path without a route answers 404.
+// release() is called (or the server goes); a path without a route gets the default reply, 404
+// unless set.
 #pragma once
 
 #include <condition_variable>
@@ -19,7 +20,8 @@ public:
         int status = 200;
         std::string body;
         bool held = false;
-        bool unsized = false;  // no Content-Length: the body ends when the connection closes
+        bool unsized = false;    // no Content-Length: the body ends when the connection closes
+        int byteIntervalMs = 0;  // above 0: the body goes out one byte at a time, this far apart
     };
 
     explicit TestHttpServer(std::map<std::string, Reply> routes = {});
@@ -31,6 +33,8 @@ public:
     std::string url(const std::string& path) const;
     // Adds or replaces a route; requests that come in later see it.
     void setRoute(const std::string& path, Reply reply);
+    // The reply to paths without a route.
+    void setDefaultReply(Reply reply);
     void release();
 
     // Bounded wait (10 s) until `n` requests have come in.
@@ -45,6 +49,7 @@ private:
     void serve(int connection);
 
     std::map<std::string, Reply> routes_;
+    Reply defaultReply_{404, "no route"};
     int listener_ = -1;
     int port_ = 0;
     std::thread acceptor_;

@@ -10,10 +10,12 @@
 // - A header line holding a line break is dropped with a warning.
 // - A request may cap its body: a longer body fails the transfer (status kept, body dropped).
 // - Time-outs: connecting and the whole transfer (default 30 s and 60 s), taken by each request
-//   when it is sent.
+//   when it is sent; a request may set its own.
+// - A URL in the log has its control bytes shown as '?' (a URL may come from outside).
 // - Destroying a client stops its worker; transfers not finished by then never answer.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,15 @@ struct HttpResponse {
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
+// One GET.
+struct HttpRequest {
+    std::string url;
+    std::vector<std::string> headers;  // "Name: value"
+    size_t maxBodyBytes = 0;           // a longer body fails, with an empty body; 0: no cap
+    long connectSeconds = 0;           // this request's time-outs; 0: the client's
+    long transferSeconds = 0;
+};
+
 class HttpClient {
 public:
     // The shared client; its worker is stopped when the program exits.
@@ -45,12 +56,9 @@ public:
     // Header lines are "Name: value".
     void get(const std::string& url, const std::vector<std::string>& headers,
              HttpCallback callback);
-    // Fails, with an empty body, when the body would exceed `maxBodyBytes` (0: no cap).
-    void get(const std::string& url, const std::vector<std::string>& headers, size_t maxBodyBytes,
-             HttpCallback callback);
+    void get(HttpRequest request, HttpCallback callback);
     // The callback runs only while `owner` has not expired (see Lifeline).
-    void get(const std::string& url, const std::vector<std::string>& headers, HttpCallback callback,
-             std::weak_ptr<const void> owner);
+    void get(HttpRequest request, HttpCallback callback, std::weak_ptr<const void> owner);
 
     void setTimeouts(long connectSeconds, long transferSeconds);
 

@@ -7,6 +7,7 @@
 
 #include "AudioManager.h"
 #include "DataManager.h"
+#include "DorvAdManager.h"
 #include "Quibmanager.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
@@ -38,6 +39,7 @@ public:
         eng::SpriteFrameCache::getInstance().removeAllSpriteFrames();
         eng::Audio::useBackend(nullptr);
         DataManager::destroyInstance();
+        DorvAdManager::destroyInstance();
         AudioManager::destroyInstance();
         Quibmanager::destroyInstance();
     }
