@@ -145,7 +145,6 @@ bool GameScene::init() {
 void GameScene::update(float dt) {
     toyTimer += dt;
     secondTimer += dt;
-    holdVoice(dt);
 
     const int tutorialState = dataManager->getTutorialState();
     if (tutorialState == 23 && !getChildByTag(kTagToy))
@@ -202,22 +201,6 @@ void GameScene::update(float dt) {
         dropToy();
         toyTimer -= std::floor(toyTimer);
     }
-}
-
-void GameScene::holdVoice(float dt) {
-    // While a voice plays, effects sound at the voice level; the hold ends in the frame it
-    // runs out, whether it lands on 0 or passes below.
-    float t = dataManager->getAudioVoiceTime();
-    if (t > 0.f)
-        t -= dt;
-    else if (t == 0.f)
-        return;
-    if (t > 0.f) {
-        dataManager->setAudioVoiceTime(t);
-        return;
-    }
-    dataManager->setAudioVoiceTime(0.f);
-    audioManager->setSe(audioManager->getSe());
 }
 
 void GameScene::secondTick() {

@@ -146,7 +146,6 @@ private:
     GameScene();
 
     // Frame-loop steps that read better apart.
-    void holdVoice(float dt);
     void secondTick();
     void lessonStaminaTick();
     // A popup at the visible origin, at Config::kTagSmallLayer.

@@ -231,6 +231,7 @@ TEST_F(GameSceneTest, VoiceHoldRestoresTheEffectsVolumeInTheFrameItEnds) {
     // Landing exactly on 0, then passing below 0.
     for (float hold : {testkit::Harness::kFrame, 1.5f * testkit::Harness::kFrame}) {
         SCOPED_TRACE(hold);
+        AudioManager::getInstance()->playVoice("voice/boy0_00.mp3");
         data()->setAudioVoiceTime(hold);
         harness.audio()->clear();
         harness.stepFrames(hold > testkit::Harness::kFrame ? 1 : 0);
