@@ -249,6 +249,11 @@ float GameScene::friendlyPercent(const Config::CharaData& data) {
 // --- The daily video reward ---------------------------------------------------------------------
 
 void GameScene::QuibADOK(eng::EventCustom*) {
+    // The Java side may answer one video twice; the first grant restarts the wait.
+    if (!dataManager->isSnsItem()) {
+        ENG_LOG_INFO("daily video: a repeated answer is dropped; the reward is not due");
+        return;
+    }
     dataManager->setSnsItemTime();
     DataManager* data = dataManager;
     runAction(eng::Sequence::create({eng::DelayTime::create(1.f), eng::CallFunc::create([data] {
