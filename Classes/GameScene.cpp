@@ -704,29 +704,35 @@ void GameScene::setRestToy() {
 }
 
 void GameScene::dropToy() {
-    // The fever's end is seen on every tick, also while the room is full.
+    // The fever's time decides its end, not the sparkles, which may be gone or never made.
     const bool fever = dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now();
-    if (!fever && getChildByTag(kTagFeverParticle)) {
+    if (fever) {
+        showFeverSparkles();
+    } else if (feverShown) {
+        feverShown = false;
         removeChildByTag(kTagFeverParticle);
         audioManager->playBgm(AudioManager::kMainBgm);
     }
     const int slot = toyCheck();
     if (dataManager->getToyNum() > kToySlots - 1 || slot < 0)
         return;
-    if (fever) {
-        if (!getChildByTag(kTagFeverParticle)) {
-            if (eng::ParticleSystem* sparkles =
-                    eng::ParticleSystem::create("effect/particle_texture_kira.plist")) {
-                sparkles->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-                sparkles->resetSystem();
-                sparkles->setAutoRemoveOnFinish(true);
-                addChild(sparkles, kTagFeverParticle, kTagFeverParticle);
-            }
-        }
+    if (fever || eng::Clock::now() % 5 == 0)
         addToy(slot, true);
-    } else if (eng::Clock::now() % 5 == 0) {
-        addToy(slot, true);
+}
+
+void GameScene::showFeverSparkles() {
+    feverShown = true;
+    auto* sparkles = getChildByTag<eng::ParticleSystem*>(kTagFeverParticle);
+    if (!sparkles) {
+        sparkles = eng::ParticleSystem::create("effect/particle_texture_kira.plist");
+        if (!sparkles)
+            return;
+        sparkles->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        addChild(sparkles, kTagFeverParticle, kTagFeverParticle);
     }
+    // The definition's duration may be shorter than the fever.
+    if (!sparkles->isActive())
+        sparkles->resetSystem();
 }
 
 void GameScene::addToy(int slot, bool counted) {
