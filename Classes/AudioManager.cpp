@@ -4,6 +4,7 @@
 
 #include "DataManager.h"
 #include "engine/Audio.h"
+#include "engine/Director.h"
 #include "engine/Settings.h"
 #include "engine/StringFormat.h"
 #include "engine/Utf8.h"
@@ -22,6 +23,7 @@ constexpr int kDefaultGender = 0;
 constexpr const char* kDefaultFormName = "OOOOO";
 
 constexpr float kVoiceHoldSeconds = 3.0f;
+constexpr const char* kVoiceHoldKey = "voiceHold";
 constexpr int kVoiceBoys = 3;
 constexpr int kVoiceClips = 20;
 
@@ -64,6 +66,7 @@ AudioManager* AudioManager::getInstance() {
 }
 
 void AudioManager::destroyInstance() {
+    eng::Director::getInstance()->unschedule(kVoiceHoldKey);
     delete instance;
     instance = nullptr;
 }
@@ -135,7 +138,22 @@ void AudioManager::playVoice(const std::string& name) {
     stopVoice();
     audio.setEffectsVolume(levelVolume(getVoice()));
     DataManager::getInstance()->setAudioVoiceTime(kVoiceHoldSeconds);
+    // The hold runs down on game time whatever scene runs.
+    eng::Director::getInstance()->schedule([this](float dt) { holdVoice(dt); }, kVoiceHoldKey);
     nowVoiceID = audio.playEffect(name);
+}
+
+void AudioManager::holdVoice(float dt) {
+    // The hold ends in the frame it runs out, whether it lands on 0 or passes below.
+    DataManager* data = DataManager::getInstance();
+    const float t = data->getAudioVoiceTime() - dt;
+    if (t > 0.f) {
+        data->setAudioVoiceTime(t);
+        return;
+    }
+    data->setAudioVoiceTime(0.f);
+    eng::Director::getInstance()->unschedule(kVoiceHoldKey);
+    setSe(getSe());
 }
 
 void AudioManager::stopVoice() {

@@ -3,7 +3,7 @@
 // three volume levels (0 to 3, volume = level x 0.3), the player's name, the form of address and
 // the notification switch in the engine's settings store; every setter flushes the store at once.
 // Effects and voices share one engine volume: a voice switches it to the voice level and starts
-// a 3 s hold in DataManager that the home scene counts down. Main thread only.
+// a 3 s hold in DataManager that counts down on game time on every scene. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +79,8 @@ private:
     AudioManager& operator=(const AudioManager&) = delete;
 
     void storeInt(const char* key, int value);
+    // One frame of the voice hold: at its end the effects volume returns to the effects level.
+    void holdVoice(float dt);
 
     eng::Audio& audio;
     eng::Settings& settings;

@@ -90,8 +90,8 @@ std::vector<ScenarioData> readScenarioPages(const std::string& path, int default
     for (size_t i = 0; i < elements.size(); ++i) {
         const eng::Value& element = elements[i];
         if (element.getType() != eng::Value::Type::Map)
-            ENG_LOG_WARN("scenario %s: page %zu is not a dictionary, read as an empty page",
-                         path.c_str(), i + 1);
+            ENG_LOG_DEBUG("scenario %s: page %zu is not a dictionary, read as an empty page",
+                          path.c_str(), i + 1);
         const eng::ValueMap& page = element.asValueMap();  // empty for a non-dictionary
 
         ScenarioData data;

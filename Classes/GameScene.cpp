@@ -146,7 +146,6 @@ bool GameScene::init() {
 void GameScene::update(float dt) {
     toyTimer += dt;
     secondTimer += dt;
-    holdVoice(dt);
 
     const int tutorialState = dataManager->getTutorialState();
     if (tutorialState == 23 && !getChildByTag(kTagToy))
@@ -205,22 +204,6 @@ void GameScene::update(float dt) {
     }
 }
 
-void GameScene::holdVoice(float dt) {
-    // While a voice plays, effects sound at the voice level; the hold ends in the frame it
-    // runs out, whether it lands on 0 or passes below.
-    float t = dataManager->getAudioVoiceTime();
-    if (t > 0.f)
-        t -= dt;
-    else if (t == 0.f)
-        return;
-    if (t > 0.f) {
-        dataManager->setAudioVoiceTime(t);
-        return;
-    }
-    dataManager->setAudioVoiceTime(0.f);
-    audioManager->setSe(audioManager->getSe());
-}
-
 void GameScene::secondTick() {
     const int now = eng::Clock::now();
     if (dataManager->getTutorialState() > kTutorialDone && now % 150 == 0 &&
@@ -268,6 +251,11 @@ float GameScene::friendlyPercent(const Config::CharaData& data) {
 // --- The daily video reward ---------------------------------------------------------------------
 
 void GameScene::QuibADOK(eng::EventCustom*) {
+    // The Java side may answer one video twice; the first grant restarts the wait.
+    if (!dataManager->isSnsItem()) {
+        ENG_LOG_INFO("daily video: a repeated answer is dropped; the reward is not due");
+        return;
+    }
     dataManager->setSnsItemTime();
     DataManager* data = dataManager;
     runAction(eng::Sequence::create({eng::DelayTime::create(1.f), eng::CallFunc::create([data] {
@@ -718,29 +706,35 @@ void GameScene::setRestToy() {
 }
 
 void GameScene::dropToy() {
-    // The fever's end is seen on every tick, also while the room is full.
+    // The fever's time decides its end, not the sparkles, which may be gone or never made.
     const bool fever = dataManager->useItemTime(Config::kItemToyFever) > eng::Clock::now();
-    if (!fever && getChildByTag(kTagFeverParticle)) {
+    if (fever) {
+        showFeverSparkles();
+    } else if (feverShown) {
+        feverShown = false;
         removeChildByTag(kTagFeverParticle);
         audioManager->playBgm(AudioManager::kMainBgm);
     }
     const int slot = toyCheck();
     if (dataManager->getToyNum() > kToySlots - 1 || slot < 0)
         return;
-    if (fever) {
-        if (!getChildByTag(kTagFeverParticle)) {
-            if (eng::ParticleSystem* sparkles =
-                    eng::ParticleSystem::create("effect/particle_texture_kira.plist")) {
-                sparkles->setPosition(visibleSize.width / 2, visibleSize.height / 2);
-                sparkles->resetSystem();
-                sparkles->setAutoRemoveOnFinish(true);
-                addChild(sparkles, kTagFeverParticle, kTagFeverParticle);
-            }
-        }
+    if (fever || eng::Clock::now() % 5 == 0)
         addToy(slot, true);
-    } else if (eng::Clock::now() % 5 == 0) {
-        addToy(slot, true);
+}
+
+void GameScene::showFeverSparkles() {
+    feverShown = true;
+    auto* sparkles = getChildByTag<eng::ParticleSystem*>(kTagFeverParticle);
+    if (!sparkles) {
+        sparkles = eng::ParticleSystem::create("effect/particle_texture_kira.plist");
+        if (!sparkles)
+            return;
+        sparkles->setPosition(visibleSize.width / 2, visibleSize.height / 2);
+        addChild(sparkles, kTagFeverParticle, kTagFeverParticle);
     }
+    // The definition's duration may be shorter than the fever.
+    if (!sparkles->isActive())
+        sparkles->resetSystem();
 }
 
 void GameScene::addToy(int slot, bool counted) {

@@ -104,7 +104,8 @@ public:
     void setRestToy();
     // The lowest free toy slot, or -1 when all are taken.
     int toyCheck();
-    // One toy tick: sparkles during toy fever, and a toy in the lowest free slot when due.
+    // One toy tick: sparkles while toy fever lasts, the main music back at the first tick after
+    // it, and a toy in the lowest free slot when due.
     void dropToy();
     // Runs the step of the current tutorial state and advances it (GameSceneTutorial.cpp).
     // States without a step (35 and above) stay as they are.
@@ -138,6 +139,7 @@ public:
     bool tapEnabled = false;                      // the tutorial overlay advances on taps
     int lastTutoState = -1;                       // tutorial state at the last advancing tap
     int restToyCount = 0;                         // toys setRestToy lays out
+    bool feverShown = false;                      // this scene shows a toy fever
     Config::CharaData charaData;
 
 private:
@@ -146,13 +148,14 @@ private:
     GameScene();
 
     // Frame-loop steps that read better apart.
-    void holdVoice(float dt);
     void secondTick();
     void lessonStaminaTick();
     // A popup at the visible origin, at Config::kTagSmallLayer.
     SmallLayer* addPopup();
     // The friendship bar's percentage for a record.
     static float friendlyPercent(const Config::CharaData& data);
+    // The fever's sparkles at kTagFeverParticle, started again whenever they have run out.
+    void showFeverSparkles();
     // A toy (placed, named for `slot`, added at kTagToy); `counted` raises the saved toy count.
     void addToy(int slot, bool counted);
     // Where a new toy lands: a random point of the room's floor band, moved aside off the boy.

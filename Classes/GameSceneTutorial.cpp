@@ -214,11 +214,14 @@ const GameScene::TutorialStep GameScene::kTutorialSteps[] = {
         eng::LayerColor* inner = eng::LayerColor::create(kShade);
         inner->setPosition(g.visibleOrigin);
         overlay->addChild(inner, Config::kTagTutorialLayer, Config::kTagTutorialLayer);
-        // The room hides the shop below.
+        // The room hides the shop below, and takes every touch the shop would get. It lies
+        // under the overlay's own (clear) colour, so the overlay's listener still hears the talk
+        // window's taps first.
         if (eng::Sprite* room = eng::Sprite::create("img/scene_room01.jpg")) {
             room->setPosition(g.visibleOrigin.x + g.visibleSize.width / 2,
                               g.visibleOrigin.y + g.visibleSize.height / 2);
-            overlay->addChild(room);
+            overlay->addChild(room, -1);
+            SmallLayer::swallowTouches(room);
         }
     }},
     /* 30 */ {Trigger::OverlayTap, true, [](GameScene& g) {

@@ -98,6 +98,10 @@ std::string Quibmanager::formatTime(int s) {
     return eng::format("%02d:%02d", (s % 3600) / 60, s % 60);
 }
 
+int Quibmanager::drawAdMovieNum() {
+    return eng::Random::randC() % 201 + 300;
+}
+
 void Quibmanager::JavaCallBack(int code) {
     DataManager* data = DataManager::getInstance();
     switch (code) {
@@ -116,7 +120,7 @@ void Quibmanager::JavaCallBack(int code) {
             data->setMovieGiveFlg(true);
             break;
         case 5: {
-            const int n = eng::Random::randC() % 201 + 300;
+            const int n = drawAdMovieNum();
             NativeLauncher::payAdMovieNum();
             data->setAdMovieNum(n);
             data->save();

@@ -36,6 +36,8 @@ public:
     std::string formatTime(int s);
     // Acts on a code from the main activity. Main thread only.
     void JavaCallBack(int code);
+    // A coin video's amount: 300 to 500 from the C library generator.
+    static int drawAdMovieNum();
 
     bool reviewBtnFlg = false;  // code 97: the settings window shows its review button
     int adokListenerNum = 0;    // home scenes that registered for "ADOK" (0 or 1)

@@ -97,6 +97,8 @@ std::string SettingLayer::getPushPath(int level) {
     return levelFrame("b_push%02d.png", level);
 }
 
+void SettingLayer::ShowWeb() {}
+
 bool SettingLayer::init() {
     if (!eng::Layer::init())
         return false;

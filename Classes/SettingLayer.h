@@ -25,6 +25,8 @@ public:
     static std::string getSePath(int level);
     static std::string getVoicePath(int level);
     static std::string getPushPath(int level);
+    // Nothing to show: no screen opens a web page.
+    void ShowWeb();
 
 private:
     template <class T, class... Args>

@@ -37,6 +37,14 @@ constexpr WindowLook kActionClearWindow{700, "升级"};
 constexpr float kActionClearPlainHeight = 660;  // no costume added
 constexpr WindowLook kActionNotClearWindow{570, "过关的诀窍"};
 constexpr WindowLook kNewCharaWindow{700, "角色解放"};
+// The notice and the offer nothing opens take their sizes and looks from their nearest siblings:
+// the login-bonus notice and the stamina offer.
+constexpr WindowLook kMsgWindow{510, "恭喜"};
+constexpr WindowLook kMobMovieWindow{540, "爷爷大送礼"};
+constexpr const char* kShine = "img/pop_krkr.png";
+constexpr const char* kLoginBonusText = "登录奖励！\n得到了道具。";
+// The sponsor offer's text: the stamina offer's first line, then what the video gives.
+constexpr const char* kVideoOfferLead = "将电视（短视频）看完，\n";
 
 // The video-reward notice by reward kind (the item itself was granted before).
 struct MovieReward {
@@ -45,11 +53,13 @@ struct MovieReward {
     const char* text;  // null: the coin amount and "星之币入手。"
     float height;
 };
+constexpr const char* kItemGotText = "得到了道具。";
+constexpr const char* kCoinsGotText = "星之币入手。";  // after the amount
 constexpr MovieReward kMovieRewards[] = {
-    {2, "img/item02_b.png", "得到了道具。", 480},
+    {2, "img/item02_b.png", kItemGotText, 480},
     {3, "img/pop_coin.png", nullptr, 540},
-    {4, "img/item01_b.png", "得到了道具。", 480},
-    {5, "img/item03_b.png", "得到了道具。", 480},
+    {4, "img/item01_b.png", kItemGotText, 480},
+    {5, "img/item03_b.png", kItemGotText, 480},
 };
 
 // A picture centred at x 280, `top` below the frame's top edge.
@@ -61,6 +71,17 @@ eng::Sprite* addPictureUnderTop(eng::Node* frame, const std::string& file, float
     picture->setPosition(size.width / 2, size.height - picture->getContentSize().height / 2 - top);
     frame->addChild(picture);
     return picture;
+}
+
+// A video offer's picture with its top 20 under the frame's top edge, and `text` under it.
+eng::Label* addVideoOffer(eng::Node* frame, const std::string& text) {
+    eng::Sprite* picture = eng::Sprite::create("img/pop_movie.png");
+    if (picture) {
+        picture->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+        picture->setPosition(SmallLayer::kFrameWidth / 2, frame->getContentSize().height - 20);
+        frame->addChild(picture);
+    }
+    return SmallLayer::addBodyText(frame, picture, text);
 }
 
 // The lowest of the nodes a button hangs under (the text, or the picture when there is none).
@@ -326,13 +347,7 @@ void SmallLayer::showMovieWindow() {
     addChild(frame, kTagMovieFrame, kTagMovieFrame);
     addTitle(addTitlePlate(frame, frame, kTagMoviePlate), kMovieWindow.title, kTagMovieTitle);
 
-    eng::Sprite* picture = eng::Sprite::create("img/pop_movie.png");
-    if (picture) {
-        picture->setAnchorPoint(eng::Vec2(0.5f, 1.f));
-        picture->setPosition(kFrameWidth / 2, height - 20);
-        frame->addChild(picture);
-    }
-    eng::Label* text = addBodyText(frame, picture, "将电视（短视频）看完，\n弟弟的体力就能回满！");
+    eng::Label* text = addVideoOffer(frame, "将电视（短视频）看完，\n弟弟的体力就能回满！");
     eng::MenuItemSprite* decline =
         createButton("img/b_bad.png", AudioManager::kCloseSound, [this](eng::MenuItem*) {
             DataManager::getInstance()->setReloadFlg(true);
@@ -387,21 +402,26 @@ void SmallLayer::showReviewWindow() {
 }
 
 void SmallLayer::showGetItemWindow(Config::GameItem item) {
-    eng::Scale9Sprite* frame = addWindowFrame(kGetItemWindow.height, kGetItemWindow.title);
+    showReceiveWindow(kGetItemWindow.height, kGetItemWindow.title,
+                      eng::format("img/item%02d_b.png", item + 1), kLoginBonusText);
+}
+
+void SmallLayer::showReceiveWindow(float height, const std::string& title,
+                                   const std::string& picture, const std::string& text) {
+    eng::Scale9Sprite* frame = addWindowFrame(height, title);
     if (!frame)
         return;
-    eng::Sprite* picture =
-        addPictureUnderTop(frame, eng::format("img/item%02d_b.png", item + 1), 30);
-    if (eng::Sprite* shine = eng::Sprite::create("img/pop_krkr.png"); shine && picture) {
-        shine->setPosition(picture->getPositionX(), picture->getPositionY() - 15);
+    eng::Sprite* shown = addPictureUnderTop(frame, picture.empty() ? kShine : picture, 30);
+    if (eng::Sprite* shine = eng::Sprite::create(kShine); shine && shown && !picture.empty()) {
+        shine->setPosition(shown->getPositionX(), shown->getPositionY() - 15);
         frame->addChild(shine);
     }
-    eng::Label* text = addBodyText(frame, picture, "登录奖励！\n得到了道具。");
+    eng::Label* label = addBodyText(frame, shown, text);
     // Two notices can share tag 64 on the home scene: each closes its own popup.
     eng::MenuItemSprite* receive =
         createButton("img/b_receive.png", AudioManager::kOpenSound,
                      [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
-    placeButtonUnder(receive, lowest(text, picture));
+    placeButtonUnder(receive, lowest(label, shown));
     addButtonMenu(frame, {receive});
 }
 
@@ -425,7 +445,7 @@ void SmallLayer::showGetMovieItemWindow() {
         picture = addPictureUnderTop(frame, reward->picture, 30);
         text = addBodyText(frame, picture,
                            reward->text ? std::string(reward->text)
-                                        : std::to_string(data->getAdMovieNum()) + "星之币入手。");
+                                        : std::to_string(data->getAdMovieNum()) + kCoinsGotText);
     }
     eng::MenuItemSprite* ok =
         createButton("img/b_ok.png", AudioManager::kOpenSound,
@@ -542,4 +562,45 @@ void SmallLayer::showNewCharaWindow() {
         });
     placeButtonUnder(ok, lowest(text, picture));
     addButtonMenu(frame, {ok});
+}
+
+void SmallLayer::showPopUpWindow() {}
+
+void SmallLayer::showMsgWindow() {
+    // No item to show: the login-bonus notice's shine and text alone.
+    showReceiveWindow(kMsgWindow.height, kMsgWindow.title, "", kLoginBonusText);
+}
+
+void SmallLayer::showMobMovieWindow(bool item) {
+    eng::Scale9Sprite* frame = addWindowFrame(kMobMovieWindow.height, kMobMovieWindow.title);
+    if (!frame)
+        return;
+    DataManager* data = DataManager::getInstance();
+    // The coin video pays the amount shown here. It is drawn anew after each payment, but not
+    // saved: the first offer of a run draws its own.
+    int coins = data->getAdMovieNum();
+    if (!item && coins <= 0)
+        coins = Quibmanager::drawAdMovieNum();
+    eng::Label* text = addVideoOffer(
+        frame, std::string(kVideoOfferLead) +
+                   (item ? std::string(kItemGotText) : std::to_string(coins) + kCoinsGotText));
+    eng::MenuItemSprite* decline =
+        createButton("img/b_bad.png", AudioManager::kCloseSound,
+                     [this](eng::MenuItem*) { closeAt(Config::kTagSmallLayer); });
+    eng::MenuItemSprite* accept = createButton(
+        "img/b_good.png", AudioManager::kEnterSound, [this, item, coins](eng::MenuItem* sender) {
+            sender->setEnabled(false);
+            DataManager* data = DataManager::getInstance();
+            if (item) {
+                data->setAdMovieItemFlg(2);
+                Quibmanager::getInstance()->QuibManagerCallJni("yazimovie1");
+            } else {
+                data->setAdMovieItemFlg(3);
+                data->setAdMovieNum(coins);
+                Quibmanager::getInstance()->QuibManagerCallJni("yazimovie2");
+            }
+            closeAt(Config::kTagSmallLayer);
+        });
+    placeButtonPair(decline, accept, text);
+    addButtonMenu(frame, {decline, accept});
 }

@@ -60,6 +60,11 @@ public:
     void showActionClearWindow();
     void showActionNotClearWindow();
     void showNewCharaWindow();
+    // Windows nothing in the game opens: the promotion popup (nothing to draw), a congratulation
+    // notice, and the sponsor-video offer of a hand-fever `item` or of coins (home scene at 64).
+    void showPopUpWindow();
+    void showMsgWindow();
+    void showMobMovieWindow(bool item);
 
     // --- The window frame -----------------------------------------------------------------------
     static constexpr float kFrameWidth = 560;
@@ -121,6 +126,10 @@ private:
 
     // Removes this popup when it sits at `tag` on its parent (a popup elsewhere stays).
     void closeAt(int tag);
+    // A notice of `height` and `title`: `picture` (none: the shine alone) with the shine over
+    // it, `text` under them and a receive button that closes the popup at 64.
+    void showReceiveWindow(float height, const std::string& title, const std::string& picture,
+                           const std::string& text);
     // Removes this popup from its parent, the scenario player, and opens `open` in a new popup
     // at the visible origin at tag 65 there.
     void replaceOnParent(void (SmallLayer::*open)());

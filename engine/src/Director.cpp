@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "Scheduler.h"
 #include "engine/Event.h"
@@ -13,6 +15,14 @@ namespace eng {
 namespace {
 
 constexpr double kDefaultInterval = 1.0 / 60.0;
+
+// Drops the cancelled entries of a list that no walk is serving.
+template <class Calls>
+void dropDead(Calls& calls) {
+    calls.erase(
+        std::remove_if(calls.begin(), calls.end(), [](const auto& call) { return call.dead; }),
+        calls.end());
+}
 
 }  // namespace
 
@@ -47,6 +57,15 @@ struct Director::State {
     uint64_t frames = 0;
     EventDispatcher dispatcher;
     Renderer* renderer = nullptr;
+
+    struct FrameCall {
+        std::string key;
+        // Shared so that a call replacing or cancelling its own key keeps running.
+        std::shared_ptr<const std::function<void(float)>> callback;
+        bool dead = false;
+    };
+    std::vector<FrameCall> frameCalls;
+    bool runningFrameCalls = false;
 };
 
 Director* Director::getInstance() {
@@ -239,6 +258,7 @@ void Director::stepFrame(float dt) {
     if (!state_->paused) {
         Scheduler::advance(dt);
         Scheduler::runUpdates(dt);
+        runFrameCalls(dt);
         Scheduler::runTimers(dt);
         Scheduler::runActions(dt);
         advanceFade(dt);
@@ -248,6 +268,44 @@ void Director::stepFrame(float dt) {
     applyPendingReplace();
     AutoreleasePool::drain();
     Scheduler::compact();
+}
+
+// --- Calls bound to no node ---------------------------------------------------------------------
+
+void Director::schedule(const std::function<void(float)>& callback, const std::string& key) {
+    auto shared = std::make_shared<const std::function<void(float)>>(callback);
+    for (State::FrameCall& call : state_->frameCalls) {
+        if (!call.dead && call.key == key) {
+            call.callback = std::move(shared);
+            return;
+        }
+    }
+    state_->frameCalls.push_back({key, std::move(shared)});
+}
+
+void Director::unschedule(const std::string& key) {
+    std::vector<State::FrameCall>& calls = state_->frameCalls;
+    for (State::FrameCall& call : calls) {
+        if (call.key == key)
+            call.dead = true;
+    }
+    if (!state_->runningFrameCalls)
+        dropDead(calls);
+}
+
+void Director::runFrameCalls(float dt) {
+    std::vector<State::FrameCall>& calls = state_->frameCalls;
+    state_->runningFrameCalls = true;
+    // Calls scheduled meanwhile wait for the next frame.
+    const size_t count = calls.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (calls[i].dead)
+            continue;
+        auto callback = calls[i].callback;
+        (*callback)(dt);
+    }
+    state_->runningFrameCalls = false;
+    dropDead(calls);
 }
 
 void Director::pause() {
@@ -318,6 +376,7 @@ void Director::reset() {
     AutoreleasePool::drain();
     s.dispatcher.clear();
     Scheduler::clear();
+    s.frameCalls.clear();
     s.designSize = Size();
     s.displayStats = false;
     s.interval = kDefaultInterval;

@@ -1,5 +1,8 @@
-// The director: deferred and faded scene replaces, pause, the frame loop flags, reset.
+// The director: deferred and faded scene replaces, pause, the frame loop flags, the calls bound to
+// no node, reset.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "SceneFixture.h"
 #include "engine/Action.h"
@@ -233,11 +236,54 @@ TEST_F(SceneTest, FrameLoopFlags) {
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 30);
 }
 
+TEST_F(SceneTest, ACallBoundToNoNodeRunsAcrossScenesAndStopsWithPauseAndUnschedule) {
+    std::vector<float> steps;
+    director()->schedule([&](float dt) { steps.push_back(dt); }, "k");
+    harness.stepFrames(2);
+    director()->replaceScene(Scene::create());
+    harness.stepFrames(2);
+    director()->pause();
+    harness.stepFrames(3);
+    director()->resume();
+    EXPECT_EQ(steps, std::vector<float>(4, testkit::Harness::kFrame));
+
+    // A live key takes the new callback; another key runs beside it.
+    int replaced = 0, other = 0;
+    director()->schedule([&](float) { ++replaced; }, "k");
+    director()->schedule([&](float) { ++other; }, "other");
+    harness.stepFrames(1);
+    EXPECT_EQ(steps.size(), 4u);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(other, 1);
+    director()->unschedule("other");
+    harness.stepFrames(1);
+    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(other, 1);
+}
+
+TEST_F(SceneTest, ACallBoundToNoNodeMayCancelItselfAndScheduleAnother) {
+    int first = 0, second = 0;
+    director()->schedule(
+        [&](float) {
+            ++first;
+            director()->unschedule("first");
+            director()->schedule([&](float) { ++second; }, "second");
+        },
+        "first");
+    harness.stepFrames(1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0) << "a call scheduled during the frame waits for the next";
+    harness.stepFrames(2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+}
+
 TEST_F(SceneTest, ResetDropsTheSceneAndEverythingThatRuns) {
     Probe* p = Probe::create();
     layer->addChild(p);
     int ticks = 0;
     p->schedule([&](float) { ++ticks; }, 0.f, "t");
+    director()->schedule([&](float) { ++ticks; }, "free");
     MainThreadQueue::post([&] { ++ticks; });
     director()->pause();
     director()->reset();

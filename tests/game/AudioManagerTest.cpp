@@ -164,30 +164,9 @@ TEST_F(AudioManagerTest, AVoiceCutsTheVoiceBeforeIt) {
     EXPECT_EQ(audio()->getNowVoiceID(), calls.back().id);
 }
 
-// Stands in for the home scene's frame step, which counts the voice hold down on game time.
-class VoiceHoldCounter : public eng::Node {
-public:
-    static VoiceHoldCounter* create() { return eng::createObject<VoiceHoldCounter>(); }
-    bool init() override {
-        scheduleUpdate();
-        return Node::init();
-    }
-    void update(float dt) override {
-        DataManager* data = DataManager::getInstance();
-        const float t = data->getAudioVoiceTime();
-        if (t > 0) {
-            data->setAudioVoiceTime(t - dt);
-        } else if (t < 0) {
-            data->setAudioVoiceTime(0);
-            AudioManager::getInstance()->setSe(AudioManager::getInstance()->getSe());
-        }
-    }
-};
-
 TEST_F(AudioManagerTest, AVoiceHoldsEveryEffectAtTheVoiceLevelForThreeSeconds) {
-    eng::Scene* scene = eng::Scene::create();
-    scene->addChild(VoiceHoldCounter::create());
-    eng::Director::getInstance()->runWithScene(scene);
+    // A plain scene: the hold runs down whatever scene runs.
+    eng::Director::getInstance()->runWithScene(eng::Scene::create());
     const auto effectVolume = [this] {
         audio()->playSound("se/04toy_tap.mp3");
         return rec.callsOf(Kind::PlayEffect).back().volume;

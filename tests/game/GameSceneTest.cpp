@@ -232,6 +232,7 @@ TEST_F(GameSceneTest, VoiceHoldRestoresTheEffectsVolumeInTheFrameItEnds) {
     // Landing exactly on 0, then passing below 0.
     for (float hold : {testkit::Harness::kFrame, 1.5f * testkit::Harness::kFrame}) {
         SCOPED_TRACE(hold);
+        AudioManager::getInstance()->playVoice("voice/boy0_00.mp3");
         data()->setAudioVoiceTime(hold);
         harness.audio()->clear();
         harness.stepFrames(hold > testkit::Harness::kFrame ? 1 : 0);
@@ -276,6 +277,32 @@ TEST_F(GameSceneTest, TwoHomeScenesHoldOneAdokListenerThatDiesWithItsScene) {
     harness.stepFrames(1);
     Quibmanager::getInstance()->JavaCallBack(1);
     EXPECT_EQ(itemsOwned(), items + 1);
+}
+
+TEST_F(GameSceneTest, AnAnswerThatArrivesTwiceGrantsOneRewardAndOneNotice) {
+    loadSave();
+    openHome();
+    const auto notices = [this] {
+        size_t n = 0;
+        for (eng::Node* child : home()->getChildren())
+            n += child->getTag() == Config::kTagSmallLayer;
+        return n;
+    };
+    const int items = itemsOwned();
+    Quibmanager::getInstance()->JavaCallBack(1);
+    harness.stepFrames(3);
+    Quibmanager::getInstance()->JavaCallBack(1);
+    harness.stepSeconds(2);
+    EXPECT_EQ(itemsOwned(), items + 1);
+    EXPECT_EQ(notices(), 1u);
+    EXPECT_EQ(harness.countLogged("repeated answer is dropped"), 1u);
+
+    // Once the wait is over, the next video pays again.
+    eng::Clock::advance(4 * 3600);
+    Quibmanager::getInstance()->JavaCallBack(1);
+    harness.stepSeconds(2);
+    EXPECT_EQ(itemsOwned(), items + 2);
+    EXPECT_EQ(notices(), 2u);
 }
 
 TEST_F(GameSceneTest, TheRewardNoticeIsLostWhenTheSceneGoesWithinTheSecond) {

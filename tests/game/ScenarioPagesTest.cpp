@@ -177,8 +177,11 @@ TEST_F(ScenarioPagesTest, ElementThatIsNotADictionaryReadsAsAnEmptyPage) {
         EXPECT_EQ(pages[i].no, 4);  // a page without "no" carries the branch
     }
     EXPECT_EQ(pages[4].bg, "white");
-    EXPECT_EQ(harness.countLogged("is not a dictionary", eng::LogLevel::Warn), 3u);
+    // A debug line at most: nothing the player or a log reader needs to act on.
+    EXPECT_EQ(harness.countLogged("is not a dictionary", eng::LogLevel::Debug), 3u);
     EXPECT_TRUE(harness.logged("mixed.plist: page 2 is not a dictionary"));
+    EXPECT_EQ(harness.countLogged(eng::LogLevel::Warn), 0u);
+    EXPECT_EQ(harness.countLogged(eng::LogLevel::Error), 0u);
 }
 
 TEST_F(ScenarioPagesTest, FileWithoutAnArrayOfPagesGivesNoPages) {

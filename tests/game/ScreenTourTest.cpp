@@ -278,6 +278,12 @@ TEST_F(ScreenTourTest, EveryScreenAndPopup) {
         {"popup-clear", [](SmallLayer* p) { p->showActionClearWindow(); }},
         {"popup-not-clear", [](SmallLayer* p) { p->showActionNotClearWindow(); }},
         {"popup-new-boy", [](SmallLayer* p) { p->showNewCharaWindow(); }},
+        {"popup-message", [](SmallLayer* p) { p->showMsgWindow(); }},
+        {"popup-sponsor-video",
+         [](SmallLayer* p) {
+             DataManager::getInstance()->setAdMovieNum(400);
+             p->showMobMovieWindow(false);
+         }},
     };
     for (const auto& popup : popups) {
         GameScene* host = home();

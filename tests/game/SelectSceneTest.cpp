@@ -160,6 +160,19 @@ TEST_F(SelectSceneTest, EachBoysProfileShowsHisPortraitLinesAndVoice) {
     }
 }
 
+TEST_F(SelectSceneTest, TheVoiceHoldRunsDownHereToo) {
+    AudioManager::getInstance()->setSe(0);
+    AudioManager::getInstance()->setVoice(3);
+    tapOn(boyButtons()[1]);
+    ASSERT_EQ(played(Kind::PlayEffect).back(), "voice/boy1_12.mp3");
+    EXPECT_FLOAT_EQ(rec.callsOf(Kind::PlayEffect).back().volume, 0.9f);
+
+    harness.stepSeconds(5);
+    tapOn(profileButtons()[0]);  // grow
+    ASSERT_EQ(played(Kind::PlayEffect).back(), AudioManager::kOpenSound);
+    EXPECT_FLOAT_EQ(rec.callsOf(Kind::PlayEffect).back().volume, 0.f) << "the effects level";
+}
+
 TEST_F(SelectSceneTest, PortraitWearsTheCostumeOfTheBoysRecord) {
     Config::CharaData record = data->getCharaData(1);
     record.nowCostume = 2;

@@ -98,6 +98,15 @@ TEST_F(SettingLayerTest, FrameNamesFollowTheLevel) {
     EXPECT_EQ(SettingLayer::getSePath(-1), "b_se00.png");
 }
 
+TEST_F(SettingLayerTest, ShowWebLeavesTheOpenWindowAsItIs) {
+    SettingLayer* layer = open();
+    const size_t nodes = harness.findAll("36/*").size() + harness.findAll("36/*/*/*").size();
+    layer->ShowWeb();
+    harness.stepSeconds(0.3);
+    EXPECT_EQ(harness.findAll("36/*").size() + harness.findAll("36/*/*/*").size(), nodes);
+    EXPECT_TRUE(rec.calls().empty());
+}
+
 TEST_F(SettingLayerTest, WindowPopsInFromTheCentreAndDimsAfterItHasGrown) {
     settings.setIntegerForKey("bgmKey", 0);
     SettingLayer* layer = SettingLayer::create();

@@ -234,6 +234,33 @@ TEST_F(SmallLayerWindowsTest, EachWindowHasItsFrameTitleTextsAndButtons) {
           "」解放了。\n可以在相册变更角色。"},
          {"img/b_ok.png"},
          {"img/mini_chara03_5.png"}},
+        {"message",
+         64,
+         nullptr,
+         [](SmallLayer* p) { p->showMsgWindow(); },
+         510,
+         "恭喜",
+         {"登录奖励！\n得到了道具。"},
+         {"img/b_receive.png"},
+         {"img/pop_krkr.png"}},
+        {"sponsor_video_item",
+         64,
+         nullptr,
+         [](SmallLayer* p) { p->showMobMovieWindow(true); },
+         540,
+         "爷爷大送礼",
+         {"将电视（短视频）看完，\n得到了道具。"},
+         {"img/b_bad.png", "img/b_good.png"},
+         {"img/pop_movie.png"}},
+        {"sponsor_video_coins",
+         64,
+         [] { data()->setAdMovieNum(437); },
+         [](SmallLayer* p) { p->showMobMovieWindow(false); },
+         540,
+         "爷爷大送礼",
+         {"将电视（短视频）看完，\n437星之币入手。"},
+         {"img/b_bad.png", "img/b_good.png"},
+         {"img/pop_movie.png"}},
     };
 
     std::unique_ptr<eng::View> view = eng::View::createOffscreen(eng::Size(600, 1024));
@@ -345,6 +372,60 @@ TEST_F(SmallLayerWindowsTest, StaminaOfferDeclineReloadsAndAcceptAsksForTheVideo
     harness.tap(declineAt);
     EXPECT_TRUE(data()->getReloadFlg());
     EXPECT_EQ(screen->getChildByTag(64), nullptr);
+}
+
+TEST_F(SmallLayerWindowsTest, SponsorOfferAcceptSetsTheRewardKindOnceAndDeclineOnlyCloses) {
+    struct Case {
+        const char* name;
+        bool item;
+        int heldAmount;  // DataManager's coin amount when the window opens
+        int kind;        // the reward kind accept sets
+    };
+    const Case cases[] = {
+        {"hand-fever item", true, 0, 2},
+        {"coins, an amount held", false, 437, 3},
+        {"coins, none drawn yet this run", false, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data()->setAdMovieItemFlg(0);
+        data()->setAdMovieNum(c.heldAmount);
+        SmallLayer* popup = open(64, [&c](SmallLayer* p) { p->showMobMovieWindow(c.item); });
+        const std::string text = labelsOf(frameOf(popup)).at(0);
+        std::vector<eng::MenuItemSprite*> buttons = buttonsOf(frameOf(popup));
+        ASSERT_EQ(buttons.size(), 2u);
+        const eng::Vec2 acceptAt = testkit::Harness::centreOf(buttons[1]);
+        harness.audio()->clear();
+        harness.tap(acceptAt);
+        harness.tap(acceptAt);
+        EXPECT_EQ(played("se/03button_enter.mp3"), 1u);
+        EXPECT_EQ(screen->getChildByTag(64), nullptr);
+        EXPECT_EQ(data()->getAdMovieItemFlg(), c.kind);
+        if (!c.item) {
+            // The amount paid after the video is the one the window showed.
+            const int amount = data()->getAdMovieNum();
+            EXPECT_EQ(text, "将电视（短视频）看完，\n" + std::to_string(amount) + "星之币入手。");
+            if (c.heldAmount > 0) {
+                EXPECT_EQ(amount, c.heldAmount);
+            }
+            EXPECT_GE(amount, 300);
+            EXPECT_LE(amount, 500);
+        }
+    }
+
+    data()->setAdMovieItemFlg(0);
+    SmallLayer* popup = open(64, [](SmallLayer* p) { p->showMobMovieWindow(true); });
+    harness.tap(testkit::Harness::centreOf(buttonsOf(frameOf(popup))[0]));
+    EXPECT_EQ(played("se/02button_close.mp3"), 1u);
+    EXPECT_EQ(screen->getChildByTag(64), nullptr);
+    EXPECT_EQ(data()->getAdMovieItemFlg(), 0);
+    EXPECT_FALSE(data()->getReloadFlg());
+}
+
+TEST_F(SmallLayerWindowsTest, ThePromotionPopupWindowDrawsNothing) {
+    SmallLayer* popup = open(64, [](SmallLayer* p) { p->showPopUpWindow(); });
+    EXPECT_EQ(popup->getChildrenCount(), 0u);
+    EXPECT_EQ(screen->getChildByTag(64), popup);
 }
 
 TEST_F(SmallLayerWindowsTest, TwoNoticesAt64EachCloseTheirOwnPopup) {

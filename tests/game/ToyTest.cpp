@@ -22,6 +22,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/StringFormat.h"
 #include "engine/View.h"
@@ -254,6 +255,55 @@ TEST_F(ToyTest, ToyFeverDropsEverySecondAndEndsAlsoInAFullRoom) {
     harness.stepSeconds(1);
     EXPECT_FALSE(home->getChildByTag(GameScene::kTagFeverParticle));
     EXPECT_EQ(played("bgm/04main.mp3"), 1u);
+}
+
+// Stepped frame by frame through a whole fever: the sparkles stay while it lasts, even after the
+// particle definition's own duration, and the first toy tick after it brings the main music back.
+TEST_F(ToyTest, AFeverSteppedFrameByFrameSparklesToItsEndAndGivesWayToTheMainMusic) {
+    struct Case {
+        const char* what;
+        int toysBefore;
+    };
+    for (const Case& c : {Case{"empty room", 0}, Case{"full room", 15}}) {
+        SCOPED_TRACE(c.what);
+        data()->setToyNum(c.toysBefore);
+        GameScene* home = openHome();
+        data()->addItem(Config::kItemToyFever);
+        data()->useItem(Config::kItemToyFever);
+        home->audioManager->playBgm("bgm/07item.mp3");  // as the item's use does
+        harness.audio()->clear();
+        const int32_t end = data()->useItemTime(Config::kItemToyFever);
+        harness.stepSeconds(1.1);  // the first toy tick
+
+        size_t framesWithout = 0;
+        while (eng::Clock::now() < end) {
+            harness.stepFrames(1);
+            framesWithout += home->getChildByTag(GameScene::kTagFeverParticle) == nullptr;
+        }
+        EXPECT_EQ(framesWithout, 0u);
+        EXPECT_EQ(toys(home).size(), 15u) << "the room filled up";
+        EXPECT_EQ(played("bgm/04main.mp3"), 0u);
+
+        harness.stepSeconds(1.1);
+        EXPECT_FALSE(home->getChildByTag(GameScene::kTagFeverParticle));
+        EXPECT_EQ(played("bgm/04main.mp3"), 1u);
+        harness.stepSeconds(40);
+        EXPECT_EQ(harness.audio()->currentMusic(), "bgm/04main.mp3");
+        EXPECT_EQ(played("bgm/04main.mp3"), 1u);
+    }
+}
+
+TEST_F(ToyTest, TheSparklesStillSparkleAfterTheirDefinitionsDuration) {
+    data()->addItem(Config::kItemToyFever);
+    data()->useItem(Config::kItemToyFever);
+    GameScene* home = openHome();
+    harness.stepSeconds(25);
+    auto* sparkles =
+        dynamic_cast<eng::ParticleSystem*>(home->getChildByTag(GameScene::kTagFeverParticle));
+    ASSERT_TRUE(sparkles);
+    ASSERT_LT(sparkles->getDuration(), 24.f) << "the demo's sparkles stop before the fever";
+    EXPECT_TRUE(sparkles->isActive());
+    EXPECT_GT(sparkles->getParticleCount(), 0u);
 }
 
 // --- The chick -----------------------------------------------------------------------------------

@@ -522,6 +522,42 @@ TEST_F(TutorialTest, TheShopsToyButtonsAfterTheGiftStoryAdvanceNothing) {
     EXPECT_TRUE(harness.logged("tutorial: flag ignored at state 31"));
 }
 
+TEST_F(TutorialTest, WhileTheRoomHidesTheShopTheShopTakesNoTouchButTheTalkAdvances) {
+    Config::CharaData record = data()->getCharaData();
+    record.getItemNum = 2;  // the tutorial's gift and the present
+    data()->charaDataUpdate(record);
+    data()->setCoin(100000);  // enough for any toy
+    openHome(29);
+    home()->showShopWindow();  // runs step 29 over the open shop, as the gift story's close does
+    harness.stepSeconds(0.3);
+    ASSERT_EQ(state(), 30);
+    auto* shop = home()->getChildByTag<ShopLayer*>(Config::kTagShopLayer);
+    ASSERT_TRUE(shop);
+    const auto shopWindows = [shop] {
+        return shop->getChildByTag(Config::kTagSmallLayer) ||
+               shop->getChildByTag(Config::kTagSmallLayerSub);
+    };
+    harness.audio()->clear();
+
+    harness.tap(centreOf(shop->getContentLayer()->getChildByName("btn1")));  // under the room
+    harness.tap(eng::Vec2(485, 513));
+    harness.stepFrames(2);
+    EXPECT_FALSE(shopWindows());
+    EXPECT_TRUE(harness.audio()->calls().empty());
+
+    // Two taps on the talk text: the first completes it, the second advances once.
+    for (int expected : {31, 32}) {
+        harness.stepSeconds(1.1);
+        harness.tap(eng::Vec2(400, 320));
+        harness.tap(eng::Vec2(400, 320));
+        harness.stepSeconds(0.3);
+        EXPECT_EQ(state(), expected);
+        EXPECT_FALSE(shopWindows());
+    }
+    EXPECT_EQ(data()->getCoin(), 100000);
+    EXPECT_EQ(data()->getCharaData().getItemNum, 2);
+}
+
 // --- A stale talk window -------------------------------------------------------------------------
 
 TEST_F(TutorialTest, PettingBeforeTheLineIsTappedAwayLeavesOneTalkWindow) {

@@ -3,6 +3,7 @@
 // All tests share one VM and one process, so each sets up the save data it relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -16,12 +17,14 @@
 #include "JavaSide.h"
 #include "NativeLauncher.h"
 #include "Quibmanager.h"
+#include "SmallLayer.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
 #include "engine/FileUtils.h"
 #include "engine/Jni.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Menu.h"
 #include "engine/Random.h"
 
 // The game library's load hook, as Java calls it when it loads the library.
@@ -185,6 +188,39 @@ TEST_F(BridgeTest, VideoAnswersFromAJavaThreadChangeTheSaveDataOnTheMainThread) 
         a.expect();
         EXPECT_EQ(eng::MainThreadQueue::pendingCount(), 0u);
     }
+}
+
+// The sponsor offer, accepted: its word reaches Java, and the answer pays what it offered.
+TEST_F(BridgeTest, TheSponsorOfferSendsItsWordAndTheAnswerPaysWhatItOffered) {
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    const auto accept = [this, scene](bool item) {
+        SmallLayer* popup = SmallLayer::addTo(scene, Config::kTagSmallLayer, eng::Vec2());
+        ASSERT_TRUE(popup);
+        popup->showMobMovieWindow(item);
+        std::vector<eng::Node*> buttons;
+        for (eng::Node* node : testkit::Harness::findAll(popup, "*")) {
+            if (dynamic_cast<eng::MenuItemSprite*>(node))
+                buttons.push_back(node);
+        }
+        ASSERT_EQ(buttons.size(), 2u);  // decline, accept
+        data()->setMovieGiveFlg(false);
+        harness.tap(testkit::Harness::centreOf(buttons[1]));
+        ASSERT_TRUE(stepUntil([] { return data()->getMovieGiveFlg(); }));
+    };
+
+    const int hand = data()->haveItem(kItemHandFever);
+    accept(true);
+    EXPECT_TRUE(javaReceived(u"MainActivity.QuibCallJava yazimovie1"));
+    EXPECT_EQ(data()->getAdMovieItemFlg(), 2);
+    EXPECT_EQ(data()->haveItem(kItemHandFever), std::min(hand + 1, 9));
+
+    data()->setAdMovieNum(420);
+    const int coins = data()->getCoin();
+    accept(false);
+    EXPECT_TRUE(javaReceived(u"MainActivity.QuibCallJava yazimovie2"));
+    EXPECT_EQ(data()->getAdMovieItemFlg(), 3);
+    EXPECT_EQ(data()->getCoin(), coins + 420);
 }
 
 TEST_F(BridgeTest, AdokFromTheDailyVideoIsDispatchedOnTheMainThread) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -69,6 +70,13 @@ public:
     bool isEnding() const;
     uint64_t getTotalFrames() const;
 
+    // --- Calls bound to no node ---------------------------------------------------------------
+    // A keyed call every frame of game time, right after the node updates, whatever scene runs
+    // (or none), until unscheduled; cancellable from its own call. Scheduling a live key
+    // replaces its callback. The callback gets the frame step.
+    void schedule(const std::function<void(float)>& callback, const std::string& key);
+    void unschedule(const std::string& key);
+
     EventDispatcher& getEventDispatcher();
     // The colour drawn over the scene this frame (alpha 0 unless a fade is on).
     Color4B getOverlayColor() const;
@@ -91,6 +99,7 @@ private:
     void applyPendingReplace();
     void advanceFade(float dt);
     void swapTo(Scene* scene);
+    void runFrameCalls(float dt);
 };
 
 }  // namespace eng
