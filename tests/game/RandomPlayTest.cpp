@@ -291,7 +291,8 @@ void playAndCheck(RandomPlayer& player) {
     std::string seen;
     for (const std::string& screen : player.visited())
         seen += " " + screen;
-    std::printf("random play: %d actions, screens seen:%s\n", actions, seen.c_str());
+    ::testing::Test::RecordProperty("screens_seen",
+                                    eng::format("%d actions:%s", actions, seen.c_str()));
 }
 
 unsigned seedFor(unsigned fallback) {
