@@ -244,7 +244,8 @@ Value readPlist(const FileUtils& files, const std::string& path, Value::Type wan
     Value root;
     if (!plist::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), full, root,
                       reason)) {
-        ENG_LOG_WARN("%s: not a property list: %s", full.c_str(), reason.c_str());
+        if (!error)  // a caller that takes the reason reports it
+            ENG_LOG_WARN("%s: not a property list: %s", full.c_str(), reason.c_str());
         setError(error, full + ": " + reason);
         return Value();
     }
