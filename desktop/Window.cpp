@@ -52,6 +52,8 @@ bool Window::pollEvents() {
 }
 
 void Window::frameDone(double gameSeconds) {
+    if (onFrame)
+        onFrame(gameSeconds);
     if (keyShotAsked_) {
         keyShotAsked_ = false;
         std::string dir =
