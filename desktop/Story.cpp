@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DataManager.h"
+#include "GameScene.h"
 #include "ScenarioLayer.h"
 #include "SmallLayer.h"
 #include "engine/Director.h"
@@ -109,11 +110,18 @@ void AutoTap::frameDone(double gameSeconds) {
         return;
     ++taps_;
     eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = director->getRunningScene();
+    if (!scene)
+        return;
+    // The home screen ends the level-up chain: a tap there would only open the petting screen.
+    for (eng::Node* child : scene->getChildren()) {
+        if (dynamic_cast<GameScene*>(child))
+            return;
+    }
     const eng::Size size = director->getVisibleSize();
     eng::Vec2 at(size.width / 2, size.height / 2);
     // A popup waits for one of its buttons (the stage's rules, its result): the first one.
-    eng::Scene* scene = director->getRunningScene();
-    SmallLayer* window = scene ? topWindow(scene) : nullptr;
+    SmallLayer* window = topWindow(scene);
     if (eng::MenuItem* button = window ? firstButton(window) : nullptr) {
         const eng::Rect box = button->getBoundingBox();
         at = button->getParent()->getNodeToWorldTransform().apply(

@@ -24,7 +24,8 @@ void playLevelUp();
 
 // For runs where nobody taps (headless): a tap every 1.5 s of game time, whatever scene runs, so
 // each line is typed out, shown a while and followed by the next. It lands in the middle of the
-// screen, or on the first button of the popup window on top when one is open.
+// screen, or on the first button of the popup window on top when one is open; none lands on the
+// home screen, where the level-up chain ends.
 class AutoTap {
 public:
     // After each frame, with the game time stepped so far.
