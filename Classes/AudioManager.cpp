@@ -6,6 +6,7 @@
 #include "engine/Audio.h"
 #include "engine/Settings.h"
 #include "engine/StringFormat.h"
+#include "engine/Utf8.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ std::string AudioManager::getNickname() {
 }
 
 std::string AudioManager::getFormName() {
-    return settings.getStringForKey(kFormNameKey, kDefaultFormName);
+    return eng::utf8::truncate(settings.getStringForKey(kFormNameKey, kDefaultFormName),
+                               kFormNameLength);
 }
 
 void AudioManager::setFormName(const std::string& name) {

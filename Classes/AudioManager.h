@@ -27,6 +27,9 @@ public:
     static constexpr const char* kEnterSound = "se/03button_enter.mp3";
     // The home music: the hub and every screen that hands back to it.
     static constexpr const char* kMainBgm = "bgm/04main.mp3";
+    // Characters of the player's name: the title scene's field takes no more, and a read cuts
+    // a longer one in the settings file to it.
+    static constexpr int kFormNameLength = 5;
     virtual ~AudioManager() = default;
 
     // --- Preloading (the loading scene) ---------------------------------------------------------

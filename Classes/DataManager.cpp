@@ -193,18 +193,31 @@ void DataManager::valueMapSet(const eng::ValueMap& map, const std::string& key,
 }
 
 void DataManager::load() {
+    using Fault = eng::FileUtils::ReadFault;
     const std::string path = saveFilePath();
-    const eng::FileUtils& files = eng::FileUtils::getInstance();
-    if (!files.isFileExist(path))
-        return;
     std::string error;
-    const eng::ValueMap map = files.getValueMapFromFile(path, &error);
-    if (!error.empty()) {
-        ENG_LOG_WARN("data.plist unreadable, keeping the current state: %s", error.c_str());
-        unreadableFile = true;
-        return;
+    Fault fault = Fault::None;
+    const eng::ValueMap map =
+        eng::FileUtils::getInstance().getValueMapFromFile(path, &error, &fault);
+    switch (fault) {
+        case Fault::None:
+            break;
+        case Fault::Missing:
+            file = SaveFile::Good;
+            holdsSave = true;
+            return;
+        case Fault::CannotRead:
+            reportFile(SaveFile::Unreadable, error);
+            return;
+        case Fault::NotAFile:
+            reportFile(SaveFile::NotAFile, error);
+            return;
+        case Fault::Malformed:
+            reportFile(SaveFile::Damaged, error);
+            return;
     }
-    unreadableFile = false;
+    file = SaveFile::Good;
+    holdsSave = true;
     if (map.empty())
         return;
 
@@ -228,9 +241,75 @@ void DataManager::load() {
     ENG_LOG_DEBUG("data file path: %s", path.c_str());
 }
 
+// A passing fault warns once, not at every load that meets it again.
+void DataManager::reportFile(SaveFile found, const std::string& error) {
+    if (found == SaveFile::Unreadable && file == SaveFile::Unreadable)
+        return;
+    file = found;
+    switch (found) {
+        case SaveFile::Unreadable:
+            ENG_LOG_WARN(
+                "data.plist cannot be read now, keeping the state in memory; the next load or "
+                "save tries again: %s",
+                error.c_str());
+            break;
+        case SaveFile::Damaged:
+        case SaveFile::NotAFile:
+            ENG_LOG_WARN(
+                "data.plist holds no save, keeping the current state; the next save keeps it "
+                "aside as data.plist.broken: %s",
+                error.c_str());
+            break;
+        case SaveFile::Good:
+            break;
+    }
+}
+
+bool DataManager::keepDamagedFileAside(const std::string& path) {
+    const std::string aside = path + ".broken";
+    if (file == SaveFile::NotAFile) {
+        // Nothing to copy from: it moves aside whole.
+        if (std::rename(path.c_str(), aside.c_str()) == 0 || errno == ENOENT)
+            return true;
+        ENG_LOG_WARN("data.plist cannot be kept aside as %s: %s", aside.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    // A copy first: data.plist itself is replaced only by the new file's rename.
+    eng::FileUtils& files = eng::FileUtils::getInstance();
+    std::vector<unsigned char> bytes;
+    std::string error;
+    eng::FileUtils::ReadFault fault = eng::FileUtils::ReadFault::None;
+    if (!files.readBytes(path, bytes, &error, eng::FileUtils::kMaxPropertyListBytes, &fault)) {
+        if (fault == eng::FileUtils::ReadFault::Missing)
+            return true;
+        ENG_LOG_WARN("data.plist cannot be kept aside as %s: %s", aside.c_str(), error.c_str());
+        return false;
+    }
+    return files.writeFileAtomic(aside, bytes.data(), bytes.size());
+}
+
 void DataManager::save() {
     if (getTutorialState() <= 34 || getOpFlg() == 0)
         return;
+
+    const std::string path = saveFilePath();
+    if (hasUnreadSave()) {
+        // The player's save is on disk and not in memory: writing now would replace it.
+        load();
+        if (hasUnreadSave()) {
+            saveFailed = true;
+            ENG_LOG_WARN("data.plist not written: the save there could not be read yet");
+            ENG_CHECK(false, "save failed...");
+            return;
+        }
+    }
+    const bool damaged = file == SaveFile::Damaged || file == SaveFile::NotAFile;
+    if (damaged && !keepDamagedFileAside(path)) {
+        saveFailed = true;
+        ENG_CHECK(false, "save failed...");
+        return;
+    }
 
     eng::ValueMap map;
     for (const IntKey& k : scalarKeys()) {
@@ -246,18 +325,6 @@ void DataManager::save() {
     for (int i = 0; i < kStoryCount; ++i)
         map[format("_story%d", i)] = story[i];
 
-    const std::string path = saveFilePath();
-    if (unreadableFile) {
-        // The progress in a file that failed to load may still be mended by hand: it goes
-        // aside once instead of being overwritten.
-        const std::string aside = path + ".broken";
-        if (std::rename(path.c_str(), aside.c_str()) == 0)
-            ENG_LOG_WARN("data.plist could not be read; kept aside as %s", aside.c_str());
-        else
-            ENG_LOG_WARN("data.plist could not be read nor kept aside as %s: %s", aside.c_str(),
-                         std::strerror(errno));
-        unreadableFile = false;
-    }
     std::string error;
     // The write is atomic: when it fails, the last good file stays as it was.
     const bool written = eng::FileUtils::getInstance().writeValueMapToFile(map, path, &error);
@@ -265,8 +332,13 @@ void DataManager::save() {
     if (!written)
         ENG_LOG_WARN("data.plist not written: %s", error.c_str());
     ENG_CHECK(written, "save failed...");
-    if (written)
-        ENG_LOG_DEBUG("data file path: %s", path.c_str());
+    if (!written)
+        return;
+    if (damaged)
+        ENG_LOG_WARN("data.plist held no save; kept aside as %s.broken", path.c_str());
+    file = SaveFile::Good;
+    holdsSave = true;
+    ENG_LOG_DEBUG("data file path: %s", path.c_str());
 }
 
 // --- Records -------------------------------------------------------------------------------------
@@ -461,7 +533,7 @@ Config::CharaData DataManager::levelTakenBack(Config::CharaData r) {
         r.friendly = 0;
         r.friendlyPer = 100;
     } else {
-        r.friendlyPer = getFriendlyPerPt(level - 2) + 100;
+        r.friendlyPer = saturateInt(static_cast<long long>(getFriendlyPerPt(level - 2)) + 100);
         r.friendly = level - 1;
     }
     return r;

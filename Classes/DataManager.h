@@ -89,13 +89,22 @@ public:
     virtual void setMovieGiveFlg(bool v) { movieGiveFlg = v; }
 
     // --- The save file ---------------------------------------------------------------------------
+    // A file that cannot be opened or read now (no free descriptor, an I/O or access error) is
+    // no damaged save: the state in memory stays, the log says so once, and the next load or
+    // save tries again. A file read whole that holds no save (or something that is no file in
+    // its place) leaves the state as it is and is kept aside by the next save.
     void load();
-    // Writes the state once the save gate is open. A file the last load could not read is first
-    // renamed to "data.plist.broken" beside it, so the progress it holds is not overwritten.
+    // Writes the state once the save gate is open. A damaged file is first copied to
+    // "data.plist.broken" beside it, and replaced only once the copy is in place (something
+    // that is no file is moved there), so the progress it holds is not lost. While
+    // hasUnreadSave(), the save first tries to read the file, and writes nothing until it can.
     void save();
     // True after a save that tried to write the file and failed, until one succeeds; the file
     // then holds an older state than memory.
     bool lastSaveFailed() const { return saveFailed; }
+    // True while "data.plist" is there but no load has read it yet: the state holds none of the
+    // player's save, so nothing may take it for a first run or write over it.
+    bool hasUnreadSave() const { return file == SaveFile::Unreadable && !holdsSave; }
     // Stores the dictionary's value for `key` into `field` when the key is there and readable.
     static void valueMapSet(const eng::ValueMap& map, const std::string& key, int& field);
     static void valueMapSet(const eng::ValueMap& map, const std::string& key, std::string& field);
@@ -186,8 +195,20 @@ private:
     static bool writableChara(int i, const char* operation);
     int* itemCount(Config::GameItem it);
 
+    // What the last load or save met at data.plist.
+    enum class SaveFile {
+        Good,        // read or written, or not there
+        Unreadable,  // there, but could not be read (a passing fault)
+        Damaged,     // read whole, and no save in it
+        NotAFile,    // a directory, FIFO or the like, or a symbolic link to nothing
+    };
+    void reportFile(SaveFile found, const std::string& error);
+    // Keeps a damaged data.plist under "data.plist.broken"; false when it could not.
+    bool keepDamagedFileAside(const std::string& path);
+
     int endTime = 0;
-    bool unreadableFile = false;  // the last load found data.plist but could not read it
+    SaveFile file = SaveFile::Good;
+    bool holdsSave = false;  // a load has read data.plist (or found none), or a save wrote it
     std::vector<Config::CharaData> charaList;
     int story[11] = {};
 

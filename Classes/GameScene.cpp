@@ -29,6 +29,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Random.h"
 #include "engine/RenderTexture.h"
+#include "engine/Saturate.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/StringFormat.h"
@@ -242,7 +243,8 @@ void GameScene::lessonStaminaTick() {
             if (badge)
                 badge->setVisible(true);
         }
-        dataManager->addLessonNum((now - dataManager->getLessonNumTime()) / 3600 + 1);
+        dataManager->addLessonNum(eng::saturateInt(
+            (static_cast<long long>(now) - dataManager->getLessonNumTime()) / 3600 + 1));
         if (badge && !badge->getChildren().empty()) {
             if (auto* count = dynamic_cast<eng::Label*>(badge->getChildren().front()))
                 count->setString(std::to_string(dataManager->getLessonNum()));
@@ -746,7 +748,8 @@ void GameScene::addToy(int slot, bool counted) {
     if (!toy)
         return;
     if (counted)
-        dataManager->toyNumSet(dataManager->getToyNum() + 1);
+        dataManager->toyNumSet(
+            eng::saturateInt(static_cast<long long>(dataManager->getToyNum()) + 1));
     toy->setPosition(toyPlace());
     toy->setName(eng::format("toy%02d", slot));
     addChild(toy, kTagToy, kTagToy);

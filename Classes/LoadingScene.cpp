@@ -112,16 +112,23 @@ void LoadingScene::showSplash(float) {
 void LoadingScene::showDorvAd(float) {}
 
 void LoadingScene::load() {
-    DataManager* data = DataManager::getInstance();
     AudioManager* audio = AudioManager::getInstance();
-    audio->preloadBgm(data->getOpFlg());
+    audio->preloadBgm(DataManager::getInstance()->getOpFlg());
     audio->preloadSe();
     audio->preloadVoice();
+    readSave();
+}
+
+bool LoadingScene::readSave() {
+    DataManager* data = DataManager::getInstance();
     data->load();
+    if (data->hasUnreadSave())
+        return false;
+    saveRead = true;
     if (data->getStartGameDate() == 0)
         data->setStartGameDate(DataManager::today());
     if (data->getOpFlg() == 1)
-        audio->playBgm(kMainBgm);
+        AudioManager::getInstance()->playBgm(kMainBgm);
     data->addSleepToy();
 
     // A level-up whose stage never ended costs the level it reached.
@@ -129,9 +136,15 @@ void LoadingScene::load() {
         data->setActionEnd(1);
         data->charaDataUpdate(DataManager::levelTakenBack(data->getCharaData()));
     }
+    return true;
 }
 
 void LoadingScene::startGame() {
+    // A save that could not be read yet is no first run: the scene waits for it.
+    if (!saveRead && !readSave()) {
+        scheduleOnce([this](float) { startGame(); }, kReadRetryDelay, "startGame");
+        return;
+    }
     eng::Director* director = eng::Director::getInstance();
     if (DataManager::getInstance()->getOpFlg() != 0) {
         AudioManager::getInstance()->playBgm(kMainBgm);

@@ -2,6 +2,7 @@
 // meanwhile, 0.05 s in and inside one frame, the load step preloads every sound, reads the save
 // data and applies the penalty of a stage left unfinished. One second after the gauge is full
 // the title scene (first run) or the home scene (returning run) replaces it, without transition.
+// While the save cannot be read (a passing fault), the scene stays and tries again every second.
 // The loading sprite sheet stays in the frame cache while the scene lives. Main thread only.
 #pragma once
 
@@ -19,6 +20,7 @@ public:
     static constexpr float kSplashTime = 1.f;
     static constexpr float kGaugeTime = 2.6f;
     static constexpr float kHandOverDelay = 1.f;
+    static constexpr float kReadRetryDelay = 1.f;
 
     // A plain scene holding one loading scene.
     static eng::Scene* createScene();
@@ -40,6 +42,11 @@ private:
     template <class T, class... Args>
     friend T* eng::createObject(Args&&... args);  // create() builds through the private constructor
     LoadingScene();
-    // Sounds, save data, start date, toys while away, the pending stage penalty.
+    // Sounds, then readSave.
     void load();
+    // Save data, start date, toys while away, the pending stage penalty; false while the save
+    // cannot be read.
+    bool readSave();
+
+    bool saveRead = false;
 };

@@ -18,6 +18,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
+#include "engine/Saturate.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/StringFormat.h"
@@ -363,7 +364,9 @@ void ShopLayer::update(float dt) {
     countdownTimer += dt;
     if (countdownTimer < 1.f)
         return;
-    const int left = dataManager->useItemTime(Config::kItemConditionKeep) - eng::Clock::now();
+    const long long left =
+        static_cast<long long>(dataManager->useItemTime(Config::kItemConditionKeep)) -
+        eng::Clock::now();
     if (auto* caption = contentLayer->getChildByTag<eng::Label*>(Config::kItemConditionKeep)) {
         const std::string name = itemName(Config::kItemConditionKeep);
         if (left > 0) {
@@ -608,8 +611,9 @@ void ShopLayer::giveToy(int toy, int price) {
     dataManager->setCoinGetFlg(true);
 
     Config::CharaData record = dataManager->getCharaData();
-    record.getItemNum += 1;
-    record.friendlyPer += 3 * DataManager::getActionFriendlyPerPt(record.friendly);
+    record.getItemNum = eng::saturateInt(static_cast<long long>(record.getItemNum) + 1);
+    record.friendlyPer = eng::saturateInt(static_cast<long long>(record.friendlyPer) +
+                                          3 * DataManager::getActionFriendlyPerPt(record.friendly));
     if (DataManager::getFriendlyPerPt(record.friendly) < record.friendlyPer)
         dataManager->setLvUpFlg(true);
     dataManager->charaDataUpdate(record);

@@ -23,6 +23,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Random.h"
+#include "engine/Saturate.h"
 #include "engine/Settings.h"
 #include "engine/Sprite.h"
 #include "engine/StringFormat.h"
@@ -413,14 +414,15 @@ void ShutterLayer::completeStroke() {
     speakLine(nadeTalkList);
 
     const int gain = DataManager::getActionFriendlyPerPt(charaData.friendly) / 2;
-    charaData.friendlyPer += gain;
+    charaData.friendlyPer = eng::saturateInt(static_cast<long long>(charaData.friendlyPer) + gain);
     showPlusFriendly(gain);
     if (DataManager::getFriendlyPerPt(charaData.friendly) < charaData.friendlyPer)
         dataManager->setLvUpFlg(true);
     if (homeFlg)
         dataManager->useNadeNum();
     else
-        charaData.conditionPer += 30;
+        charaData.conditionPer =
+            eng::saturateInt(static_cast<long long>(charaData.conditionPer) + 30);
     dataManager->charaDataUpdate(charaData);
     charaData = dataManager->getCharaData();
 

@@ -20,7 +20,6 @@ namespace {
 
 using GameLabel::kFont;
 constexpr const char* kDefaultName = "哥哥";
-constexpr int kNameLength = 5;
 
 // A node whose picture the asset pack lacks is null and left out.
 void place(eng::Node* parent, eng::Node* node, float x, float y) {
@@ -78,7 +77,7 @@ bool TitleScene::init() {
     nameField->setPlaceHolder(kDefaultName);
     nameField->setFont(kFont, 50);
     nameField->setFontColor(COLOR_TEXT);
-    nameField->setMaxLength(kNameLength);
+    nameField->setMaxLength(AudioManager::kFormNameLength);
     nameField->setReturnType(eng::EditBox::ReturnType::Done);
     nameField->setAnchorPoint(eng::Vec2(0.5f, 0.f));
     nameField->setDelegate(this);

@@ -1,5 +1,6 @@
 // One frame step of a busy scene: per-frame updates, keyed timers, an action on every node, and a
-// tap dispatched through the touch listeners, for scenes of 200 and of 2,000 nodes.
+// tap dispatched through the touch listeners, for scenes of 200 and of 2,000 nodes; and emptying
+// a layer of many children at once.
 #include <benchmark/benchmark.h>
 
 #include "engine/Action.h"
@@ -72,5 +73,27 @@ void BM_FrameStepNoInput(benchmark::State& state) {
     director->reset();
 }
 BENCHMARK(BM_FrameStepNoInput)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// removeAllChildren on a layer of the running scene: every child exits, is cleaned up and goes.
+void BM_RemoveAllChildren(benchmark::State& state) {
+    eng::Director* director = eng::Director::getInstance();
+    director->reset();
+    eng::Scene* scene = eng::Scene::create();
+    eng::Layer* layer = eng::Layer::create();
+    scene->addChild(layer);
+    director->runWithScene(scene);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int64_t i = 0; i < state.range(0); ++i)
+            layer->addChild(eng::Node::create());
+        eng::AutoreleasePool::drain();
+        state.ResumeTiming();
+        layer->removeAllChildren();
+        eng::AutoreleasePool::drain();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    director->reset();
+}
+BENCHMARK(BM_RemoveAllChildren)->Arg(4000)->Arg(64000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -51,6 +51,15 @@ bool Window::pollEvents() {
     return view_->pollEvents(eng::Director::getInstance()->getEventDispatcher());
 }
 
+long long Window::slotOf(double gameSeconds) const {
+    return static_cast<long long>(std::floor(gameSeconds / shots_.every + 1e-6));
+}
+
+void Window::frameStarts(double gameSeconds) {
+    const bool drawn = isWindow() || (!shots_.dir.empty() && slotOf(gameSeconds) >= nextSlot_);
+    eng::Director::getInstance()->setRenderer(drawn ? &view_->getRenderer() : nullptr);
+}
+
 void Window::frameDone(double gameSeconds) {
     if (onFrame)
         onFrame(gameSeconds);
@@ -63,7 +72,7 @@ void Window::frameDone(double gameSeconds) {
     if (shots_.dir.empty())
         return;
     // The first frame, then the first frame at or past each multiple of the cadence.
-    long long slot = static_cast<long long>(std::floor(gameSeconds / shots_.every + 1e-6));
+    const long long slot = slotOf(gameSeconds);
     if (slot >= nextSlot_) {
         writeShot(numbered(shots_.dir, "shot", shotsWritten_++));
         nextSlot_ = slot + 1;

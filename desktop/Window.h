@@ -1,6 +1,7 @@
 // The sorvel program's view: a window when a display is there (the offscreen target when
-// headless or when none is), attached to the director for as long as it lives, and the frame
-// shots: numbered PNGs at a game-time cadence, and one per press of F12 in the window.
+// headless or when none is), the director's renderer for as long as it lives (offscreen, only in
+// the frames with a shot due), and the frame shots: numbered PNGs at a game-time cadence, and
+// one per press of F12 in the window.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,9 @@ public:
     bool isWindow() const { return view_->getKind() == eng::View::Kind::Window; }
     // Window input to the director's touches. False once the window was closed.
     bool pollEvents();
+    // Before each frame, with the game time it steps to: a window shows every frame, but
+    // headless only a frame with a shot due is drawn, as nothing else reads the frame's pixels.
+    void frameStarts(double gameSeconds);
     // After each frame, with the game time stepped so far: writes the shot that is due.
     void frameDone(double gameSeconds);
     // Called when the window is minimised (false) and restored (true).
@@ -32,6 +36,8 @@ public:
 
 private:
     Window() = default;
+    // The cadence slot of a game time: the first frame at or past it writes a shot.
+    long long slotOf(double gameSeconds) const;
     void writeShot(const std::string& path);
 
     std::unique_ptr<eng::View> view_;

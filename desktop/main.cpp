@@ -70,6 +70,7 @@ int run(const Options& options, Window& window) {
     double gameTime = 0.0;
     long long frame = 0;
     auto oneTurn = [&](float dt) {
+        window.frameStarts(gameTime + dt);
         turn(director, dt);
         gameTime += dt;
         ++frame;
@@ -88,7 +89,9 @@ int run(const Options& options, Window& window) {
         oneTurn(static_cast<float>(interval));
         next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(interval));
-        std::this_thread::sleep_until(next);
+        // Only a frame to come is waited for: the last one ends the run at once.
+        if (frame != frameLimit && !director->isEnding())
+            std::this_thread::sleep_until(next);
     }
     return 0;
 }

@@ -97,13 +97,6 @@ void setError(std::string* error, std::string text) {
         *error = std::move(text);
 }
 
-bool tooLarge(const std::string& full, size_t maxBytes, std::string* error) {
-    std::string reason = full + ": larger than " + std::to_string(maxBytes) + " bytes, not read";
-    ENG_LOG_WARN("%s", reason.c_str());
-    setError(error, std::move(reason));
-    return false;
-}
-
 }  // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -157,31 +150,52 @@ bool FileUtils::isFileExist(const std::string& path) const {
 }
 
 bool FileUtils::readBytes(const std::string& path, std::vector<unsigned char>& out,
-                          std::string* error, size_t maxBytes) const {
+                          std::string* error, size_t maxBytes, ReadFault* fault) const {
     out.clear();
     setError(error, "");
     std::string full = fullPathForFilename(path);
+    auto failed = [&](ReadFault kind, std::string reason) {
+        out.clear();
+        if (fault)
+            *fault = kind;
+        setError(error, std::move(reason));
+        return false;
+    };
+    auto tooLargeToRead = [&] {
+        std::string reason =
+            full + ": larger than " + std::to_string(maxBytes) + " bytes, not read";
+        if (!fault)
+            ENG_LOG_WARN("%s", reason.c_str());
+        return failed(ReadFault::NotAFile, std::move(reason));
+    };
+    if (fault)
+        *fault = ReadFault::None;
     // O_NONBLOCK: a FIFO in place of a file must not hang the main thread; regular files ignore it.
     int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        setError(error, withReason(full, errno));
-        return false;
+        const int err = errno;
+        struct stat link {};
+        if (err == ENOENT && ::lstat(full.c_str(), &link) == 0)
+            return failed(ReadFault::NotAFile, full + ": a symbolic link to nothing");
+        if (err == ENOENT || err == ENOTDIR)
+            return failed(ReadFault::Missing, withReason(full, err));
+        if (err == ELOOP || err == ENXIO)
+            return failed(ReadFault::NotAFile, withReason(full, err));
+        return failed(ReadFault::CannotRead, withReason(full, err));
     }
     struct stat st {};
-    int err = 0;
     if (::fstat(fd, &st) != 0) {
-        err = errno;
-    } else if (!S_ISREG(st.st_mode)) {
-        err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    }
-    if (err) {
+        const int err = errno;
         ::close(fd);
-        setError(error, withReason(full, err));
-        return false;
+        return failed(ReadFault::CannotRead, withReason(full, err));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return failed(ReadFault::NotAFile, withReason(full, S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
-        return tooLarge(full, maxBytes, error);
+        return tooLargeToRead();
     }
     out.reserve(static_cast<size_t>(st.st_size));
     unsigned char buf[64 * 1024];
@@ -192,17 +206,14 @@ bool FileUtils::readBytes(const std::string& path, std::vector<unsigned char>& o
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            err = errno;
+            const int err = errno;
             ::close(fd);
-            out.clear();
-            setError(error, withReason(full, err));
-            return false;
+            return failed(ReadFault::CannotRead, withReason(full, err));
         }
         // The file may grow while it is read.
         if (out.size() + static_cast<size_t>(n) > maxBytes) {
             ::close(fd);
-            out.clear();
-            return tooLarge(full, maxBytes, error);
+            return tooLargeToRead();
         }
         out.insert(out.end(), buf, buf + n);
     }
@@ -219,16 +230,24 @@ std::string FileUtils::readString(const std::string& path) const {
 
 namespace {
 
-// Reads `path` as a plist whose root must be of `wanted` kind.
+// Reads `path` as a plist whose root must be of `wanted` kind. With `fault` given the caller
+// reports, and nothing is logged; with `error` given, a malformed file is not logged either.
 Value readPlist(const FileUtils& files, const std::string& path, Value::Type wanted,
-                std::string* error) {
+                std::string* error, FileUtils::ReadFault* fault) {
+    using Fault = FileUtils::ReadFault;
     setError(error, "");
     std::vector<unsigned char> bytes;
     std::string reason;
-    if (!files.readBytes(path, bytes, &reason, FileUtils::kMaxPropertyListBytes)) {
+    if (!files.readBytes(path, bytes, &reason, FileUtils::kMaxPropertyListBytes, fault)) {
         setError(error, reason);
         return Value();
     }
+    auto malformed = [&](std::string text) {
+        if (fault)
+            *fault = Fault::Malformed;
+        setError(error, std::move(text));
+        return Value();
+    };
     std::string full = files.fullPathForFilename(path);
     bool blank = true;
     for (unsigned char c : bytes) {
@@ -237,35 +256,32 @@ Value readPlist(const FileUtils& files, const std::string& path, Value::Type wan
             break;
         }
     }
-    if (blank) {
-        setError(error, full + ": empty file");
-        return Value();
-    }
+    if (blank)
+        return malformed(full + ": empty file");
     Value root;
     if (!plist::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), full, root,
                       reason)) {
-        if (!error)  // a caller that takes the reason reports it
+        if (!fault && !error)  // a caller that takes the reason reports it
             ENG_LOG_WARN("%s: not a property list: %s", full.c_str(), reason.c_str());
-        setError(error, full + ": " + reason);
-        return Value();
+        return malformed(full + ": " + reason);
     }
     if (root.getType() != wanted) {
-        setError(error, full + (wanted == Value::Type::Map ? ": root is not a dictionary"
-                                                           : ": root is not an array"));
-        return Value();
+        return malformed(full + (wanted == Value::Type::Map ? ": root is not a dictionary"
+                                                            : ": root is not an array"));
     }
     return root;
 }
 
 }  // namespace
 
-ValueMap FileUtils::getValueMapFromFile(const std::string& path, std::string* error) const {
-    Value root = readPlist(*this, path, Value::Type::Map, error);
+ValueMap FileUtils::getValueMapFromFile(const std::string& path, std::string* error,
+                                        ReadFault* fault) const {
+    Value root = readPlist(*this, path, Value::Type::Map, error, fault);
     return std::move(root.asValueMap());
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& path, std::string* error) const {
-    Value root = readPlist(*this, path, Value::Type::Vector, error);
+    Value root = readPlist(*this, path, Value::Type::Vector, error, nullptr);
     return std::move(root.asValueVector());
 }
 

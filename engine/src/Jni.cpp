@@ -32,7 +32,7 @@ void Jni::setJavaOff(bool off) {
 #include <cstdint>
 #include <mutex>
 
-#include "Utf8.h"
+#include "engine/Utf8.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The VM keeps its own allocations to the end of the process; LeakSanitizer is to judge ours.

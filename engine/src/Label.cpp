@@ -6,10 +6,10 @@
 #include <string>
 
 #include "Font.h"
-#include "Utf8.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Utf8.h"
 
 namespace eng {
 

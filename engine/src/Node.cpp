@@ -48,7 +48,7 @@ Node::~Node() {
     Scheduler::forget(this);
     if (boundListeners_ > 0)
         Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(this);
-    for (Node* child : children_) {
+    for (Node* child : children()) {
         child->parent_ = nullptr;
         child->release();
     }
@@ -111,21 +111,21 @@ void Node::insertChild(Node* child, int z, int tag, const std::string& name) {
     child->tag_ = tag;
     child->name_ = name;
     child->orderOfArrival_ = nextOrderOfArrival();
-    children_.push_back(child);
+    children().push_back(child);
     drawOrderValid_ = false;
     if (running_)
         child->onEnter();
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : children_)
+    for (Node* child : children())
         if (child->tag_ == tag)
             return child;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-    for (Node* child : children_)
+    for (Node* child : children())
         if (child->name_ == name)
             return child;
     return nullptr;
@@ -133,7 +133,7 @@ Node* Node::getChildByName(const std::string& name) const {
 
 const std::vector<Node*>& Node::getChildrenInDrawOrder() const {
     if (!drawOrderValid_) {
-        drawOrder_ = children_;
+        drawOrder_ = children();
         if (!std::is_sorted(drawOrder_.begin(), drawOrder_.end(), drawsBefore))
             std::sort(drawOrder_.begin(), drawOrder_.end(), drawsBefore);
         drawOrderValid_ = true;
@@ -170,26 +170,49 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    const std::vector<Node*> snapshot = children_;
+    const std::vector<Node*> snapshot = children();
     for (Node* child : snapshot)
-        if (child->parent_ == this)
-            detachChild(child, cleanup);
+        if (child->parent_ == this && seeOff(child, cleanup))
+            letGo(child);
+    dropLetGo();
 }
 
 void Node::detachChild(Node* child, bool cleanup) {
+    if (seeOff(child, cleanup)) {
+        letGo(child);
+        dropLetGo();
+    }
+}
+
+// The child's exit and cleanup; false when they moved it elsewhere.
+bool Node::seeOff(Node* child, bool cleanup) {
     if (child->running_)
         child->onExit();
     if (cleanup)
         child->cleanup();
-    // onExit may have moved the child elsewhere.
-    if (child->parent_ != this)
-        return;
-    children_.erase(std::find(children_.begin(), children_.end(), child));
+    return child->parent_ == this;
+}
+
+void Node::letGo(Node* child) {
+    // The first child is only counted off, to be dropped with those after it in one go: emptying
+    // a parent stays one pass. Anything that looks at the children drops them first.
+    if (letGoAtFront_ < children_.size() && children_[letGoAtFront_] == child) {
+        ++letGoAtFront_;
+    } else {
+        std::vector<Node*>& kids = children();
+        kids.erase(std::find(kids.begin(), kids.end(), child));
+    }
     drawOrderValid_ = false;
     child->parent_ = nullptr;
     // The parent's reference goes to the pool: a node removed from inside a callback lives on
     // until the frame ends, so code still holding it stays safe.
     child->autorelease();
+}
+
+void Node::dropLetGo() const {
+    children_.erase(children_.begin(),
+                    children_.begin() + static_cast<std::ptrdiff_t>(letGoAtFront_));
+    letGoAtFront_ = 0;
 }
 
 // --- Identity ---------------------------------------------------------------------------------
@@ -305,7 +328,7 @@ void Node::setColor(const Color3B& c) {
 void Node::onEnter() {
     running_ = true;
     enterTime_ = Scheduler::now();
-    const std::vector<Node*> snapshot = children_;
+    const std::vector<Node*> snapshot = children();
     for (Node* child : snapshot)
         if (child->parent_ == this && !child->running_)
             child->onEnter();
@@ -313,7 +336,7 @@ void Node::onEnter() {
 
 void Node::onExit() {
     running_ = false;
-    const std::vector<Node*> snapshot = children_;
+    const std::vector<Node*> snapshot = children();
     for (Node* child : snapshot)
         if (child->parent_ == this && child->running_)
             child->onExit();
@@ -324,7 +347,7 @@ void Node::cleanup() {
     unscheduleAllCallbacks();
     if (boundListeners_ > 0)
         Director::getInstance()->getEventDispatcher().removeEventListenersForTarget(this);
-    const std::vector<Node*> snapshot = children_;
+    const std::vector<Node*> snapshot = children();
     for (Node* child : snapshot)
         child->cleanup();
 }

@@ -6,8 +6,8 @@
 #include <pugixml.hpp>
 #include <string_view>
 
-#include "Utf8.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace eng::plist {
 namespace {

@@ -41,6 +41,23 @@ if [ "$mode" = shots ]; then
         fail "three frames"
     [ "$(ls "$tmp/frames" | wc -l)" -eq 3 ] || fail "$(ls "$tmp/frames" | wc -l) shots of 3 frames"
 
+    run tenth "$sorvel" --headless --frames 10 --shots "$tmp/tenth" --shot-every 0.1 "${A[@]}" ||
+        fail "ten frames in real time"
+    [ "$(ls "$tmp/tenth" | wc -l)" -eq 4 ] || fail "$(ls "$tmp/tenth" | wc -l) shots of 10 frames"
+
+    # Headless, only the frames with a shot due are drawn: the shots of a run at one a second
+    # are the matching ones of a run at two a second, and the screen has moved on by the last.
+    for every in 1 0.5; do
+        run "every$every" "$sorvel" --headless --seconds 2 --no-java --shots "$tmp/every$every" \
+            --shot-every "$every" --writable "$tmp/w$every" || fail "2 s with a shot every $every s"
+    done
+    for pair in 0000:0000 0001:0002 0002:0004; do
+        cmp -s "$tmp/every1/shot-${pair%:*}.png" "$tmp/every0.5/shot-${pair#*:}.png" ||
+            fail "shot ${pair%:*} at one a second is not shot ${pair#*:} at two a second"
+    done
+    cmp -s "$tmp/every1/shot-0000.png" "$tmp/every1/shot-0002.png" &&
+        fail "the shot at 2 s is the first frame's"
+
     # A returning save reaches the home scene; the end of the run saves as going to the
     # background does, so the file comes back whole (71 entries; no login bonus saves first).
     mkdir -p "$tmp/ret"

@@ -121,6 +121,43 @@ TEST_F(Files, ReadFailuresNameTheFileAndTheCause) {
     EXPECT_EQ(files.readString(dir / "absent"), "");
 }
 
+// The save file answers each cause differently; a caller that asks for the cause reports it.
+TEST_F(Files, PropertyListReadsTellTheirFaultsApartAndLeaveTheReportToTheCaller) {
+    using Fault = FileUtils::ReadFault;
+    testkit::LogCapture log;
+    dir.write("good.plist", "<plist><dict><key>a</key><integer>1</integer></dict></plist>");
+    dir.write("array.plist", "<plist><array/></plist>");
+    dir.write("bad.plist", "<plist><dict><key>");
+    dir.write("blank.plist", " \n");
+    dir.write("large.plist", std::string(FileUtils::kMaxPropertyListBytes + 1, ' '));
+    ASSERT_EQ(mkfifo((dir / "fifo.plist").c_str(), 0644), 0);
+    fs::create_directory(dir / "dir.plist");
+    fs::create_symlink(dir / "gone", dir / "dangling.plist");
+    fs::create_symlink(dir / "loop.plist", dir / "loop.plist");
+    const std::pair<const char*, Fault> cases[] = {
+        {"good.plist", Fault::None},        {"absent.plist", Fault::Missing},
+        {"absent/x.plist", Fault::Missing}, {"array.plist", Fault::Malformed},
+        {"bad.plist", Fault::Malformed},    {"blank.plist", Fault::Malformed},
+        {"large.plist", Fault::NotAFile},   {"fifo.plist", Fault::NotAFile},
+        {"dir.plist", Fault::NotAFile},     {"dangling.plist", Fault::NotAFile},
+        {"loop.plist", Fault::NotAFile},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        Fault fault = Fault::Missing;
+        const ValueMap map = files.getValueMapFromFile(dir / name, &error, &fault);
+        EXPECT_EQ(fault, expected);
+        EXPECT_EQ(error.empty(), expected == Fault::None) << error;
+        EXPECT_EQ(map.size(), expected == Fault::None ? 1u : 0u);
+    }
+    EXPECT_EQ(log.count(LogLevel::Warn), 0u);
+
+    // Without the question, a malformed or oversized file still warns.
+    files.getValueMapFromFile(dir / "bad.plist");
+    files.getValueMapFromFile(dir / "large.plist");
+    EXPECT_EQ(log.count(LogLevel::Warn), 2u);
+}
+
 TEST_F(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
     const std::string target = dir / "data.plist";
     ASSERT_TRUE(files.writeFileAtomic(target, "a much longer first text", 24, &error)) << error;

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "SceneFixture.h"
 #include "engine/Action.h"
@@ -122,6 +127,149 @@ TEST_F(SceneTest, RemoveAllChildrenEmptiesTheLayer) {
     harness.stepFrames(1);
     EXPECT_EQ(Probe::alive, 0);
 }
+
+using Log = std::vector<std::string>;
+
+// A node that logs its exits and cleanups by name; its first exit runs `duringExit`. The log is
+// shared: nodes still in the scene log into it when the harness tears the scene down.
+class Leaver : public Node {
+public:
+    static Leaver* create(const std::string& name, const std::shared_ptr<Log>& log) {
+        Leaver* n = eng::createObject<Leaver>();
+        n->setName(name);
+        n->log_ = log;
+        return n;
+    }
+    void onExit() override {
+        log_->push_back(getName() + " exit");
+        Node::onExit();
+        if (auto act = std::exchange(duringExit, nullptr))
+            act();
+    }
+    void cleanup() override {
+        log_->push_back(getName() + " cleanup");
+        Node::cleanup();
+    }
+    std::function<void()> duringExit;
+
+private:
+    std::shared_ptr<Log> log_;
+};
+
+std::string names(const std::vector<Node*>& nodes) {
+    std::string out;
+    for (const Node* n : nodes)
+        out += (out.empty() ? "" : " ") + n->getName();
+    return out;
+}
+
+// Children a, b, c, d of the running layer (a and c share tag 7), a node "e" not yet added and
+// a spare parent "away" outside the scene; b's exit does what the case says.
+struct Family {
+    Node* parent;
+    Leaver* a;
+    Leaver* b;
+    Leaver* c;
+    Leaver* d;
+    Leaver* e;
+    Node* away;
+    Log* log;
+};
+
+struct RemoveAllCase {
+    const char* what;
+    void (*duringExitOfB)(Family&);
+    const char* log;        // the exits and cleanups, in order
+    const char* remaining;  // the parent's children afterwards
+    const char* away;       // the spare parent's children afterwards
+};
+
+SORVEL_PRINT_CASE(RemoveAllCase)
+
+class RemoveAllChildren : public SceneTest, public ::testing::WithParamInterface<RemoveAllCase> {};
+
+TEST_P(RemoveAllChildren, ExitsAndCleansEachInOrderAndHonoursWhatTheCallbacksDo) {
+    const RemoveAllCase& c = GetParam();
+    auto log = std::make_shared<Log>();
+    eng::RefPtr<Node> away = Node::create();
+    away->setName("away");
+    Family f{layer,
+             Leaver::create("a", log),
+             Leaver::create("b", log),
+             Leaver::create("c", log),
+             Leaver::create("d", log),
+             Leaver::create("e", log),
+             away.get(),
+             log.get()};
+    eng::RefPtr<Node> keepE = f.e;
+    layer->addChild(f.a, 0, 7);
+    layer->addChild(f.b, 0, 1);
+    layer->addChild(f.c, 0, 7);
+    layer->addChild(f.d, 0, 2);
+    f.b->duringExit = [&] { c.duringExitOfB(f); };
+    layer->removeAllChildren();
+
+    std::string joined;
+    for (const std::string& line : *log)
+        joined += (joined.empty() ? "" : ", ") + line;
+    EXPECT_EQ(joined, c.log);
+    EXPECT_EQ(names(layer->getChildren()), c.remaining);
+    EXPECT_EQ(names(layer->getChildrenInDrawOrder()), c.remaining);
+    EXPECT_EQ(names(away->getChildren()), c.away);
+    for (Node* n : std::vector<Node*>{f.a, f.b, f.c, f.d, f.e}) {
+        const bool kept = n->getParent() != nullptr;
+        EXPECT_EQ(n->isRunning(), kept && n->getParent() == layer) << n->getName();
+    }
+    harness.stepFrames(1);  // the pool drains: the removed nodes go, the kept ones stay whole
+    EXPECT_EQ(names(layer->getChildren()), c.remaining);
+}
+
+constexpr const char* kEachInTurn =
+    "a exit, a cleanup, b exit, b cleanup, c exit, c cleanup, d exit, d cleanup";
+
+INSTANTIATE_TEST_SUITE_P(
+    Tree, RemoveAllChildren,
+    ::testing::Values(
+        RemoveAllCase{"nothing else", [](Family&) {}, kEachInTurn, "", ""},
+        RemoveAllCase{"b sees only the children not yet removed",
+                      [](Family& f) {
+                          f.log->push_back("b sees " + names(f.parent->getChildren()) + " of " +
+                                           std::to_string(f.parent->getChildrenCount()));
+                      },
+                      "a exit, a cleanup, b exit, b sees b c d of 3, b cleanup, c exit, "
+                      "c cleanup, d exit, d cleanup",
+                      "", ""},
+        RemoveAllCase{"b removes c, still to come", [](Family& f) { f.c->removeFromParent(); },
+                      "a exit, a cleanup, b exit, c exit, c cleanup, b cleanup, d exit, d cleanup",
+                      "", ""},
+        RemoveAllCase{"b removes a, already gone", [](Family& f) { f.a->removeFromParent(); },
+                      kEachInTurn, "", ""},
+        RemoveAllCase{"b removes by the tag of a, which finds c",
+                      [](Family& f) { f.parent->removeChildByTag(7); },
+                      "a exit, a cleanup, b exit, c exit, c cleanup, b cleanup, d exit, d cleanup",
+                      "", ""},
+        RemoveAllCase{"b adds e, which stays", [](Family& f) { f.parent->addChild(f.e); },
+                      kEachInTurn, "e", ""},
+        RemoveAllCase{"b adds a back, which stays", [](Family& f) { f.parent->addChild(f.a); },
+                      kEachInTurn, "a", ""},
+        RemoveAllCase{"b moves itself away",
+                      [](Family& f) {
+                          f.b->removeFromParentAndCleanup(false);
+                          f.away->addChild(f.b);
+                      },
+                      kEachInTurn, "", "b"},
+        RemoveAllCase{"b moves d away",
+                      [](Family& f) {
+                          f.d->removeFromParentAndCleanup(false);
+                          f.away->addChild(f.d);
+                      },
+                      "a exit, a cleanup, b exit, d exit, b cleanup, c exit, c cleanup", "", "d"},
+        RemoveAllCase{"b empties the parent itself",
+                      [](Family& f) { f.parent->removeAllChildren(); },
+                      "a exit, a cleanup, b exit, b cleanup, c exit, c cleanup, d exit, "
+                      "d cleanup, b cleanup",
+                      "", ""}),
+    caseName<RemoveAllCase>);
 
 // --- Transforms -------------------------------------------------------------------------------
 

@@ -269,6 +269,22 @@ TEST_F(AudioManagerTest, FormNameIsStoredAndFlushed) {
     EXPECT_EQ(storedSettings().at("formNameKey").asString(), "小明");
 }
 
+// The title scene takes 5 characters; a settings file edited to hold more is read with the same
+// cap, so a story splicing the name in stays small.
+TEST_F(AudioManagerTest, ALongNameInTheSettingsFileIsReadWithTheTitleScenesCap) {
+    std::string huge;
+    for (int i = 0; i < 100000; ++i)
+        huge += i % 2 ? "名" : "a";
+    ASSERT_TRUE(eng::FileUtils::getInstance().writeValueMapToFile(
+        {{"formNameKey", eng::Value(huge)}}, harness.writableDir() + "settings.plist"));
+    eng::Settings::getInstance().reload();
+    EXPECT_EQ(audio()->getFormName(), "a名a名a");
+    EXPECT_EQ(AudioManager::kFormNameLength, 5);
+
+    audio()->setFormName("小明");
+    EXPECT_EQ(audio()->getFormName(), "小明") << "a shorter name reads whole";
+}
+
 TEST_F(AudioManagerTest, AnyNonZeroGenderMakesTheBoysSayBrother) {
     const struct {
         int gender;

@@ -1,4 +1,6 @@
 // "data.plist": the save gate, round trips, partial and damaged files, and other plist tools.
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -345,8 +347,10 @@ TEST_F(SaveTest, DamagedFilesLeaveTheStateAsItWas) {
         EXPECT_EQ(data()->getCoin(), 500);
         EXPECT_EQ(data()->getCharaData(0).name, "优马");
         EXPECT_EQ(data()->getLessonNum(), 3);
-        EXPECT_TRUE(harness.logged("data.plist", eng::LogLevel::Warn));
+        EXPECT_TRUE(harness.logged("data.plist holds no save", eng::LogLevel::Warn));
+        EXPECT_EQ(harness.countLogged(eng::LogLevel::Warn), 1u) << "one line for one problem";
         EXPECT_FALSE(harness.logged("data file path", eng::LogLevel::Debug));
+        EXPECT_FALSE(data()->hasUnreadSave()) << "a damaged file is no save waiting to be read";
     }
 }
 
@@ -389,6 +393,74 @@ TEST_F(SaveTest, AFileThatFailedToLoadIsKeptAsideOnceBeforeTheNextSave) {
     data()->load();
     data()->save();
     EXPECT_FALSE(std::filesystem::exists(aside));
+}
+
+TEST_F(SaveTest, ADamagedFileIsCopiedAsideBeforeTheNewFileReplacesIt) {
+    const std::string damaged = "<plist><dict><key>_coin</key><integer>";
+    writeSave(damaged);
+    data()->load();
+    openSaveGate();
+    data()->setCoin(10);
+    const std::string aside = savePath() + ".broken";
+    auto contents = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    {
+        testkit::FileSizeLimit full(200);  // room for the copy, not for the new file
+        data()->save();
+    }
+    EXPECT_TRUE(data()->lastSaveFailed());
+    EXPECT_EQ(contents(savePath()), damaged) << "data.plist stays until the new file replaces it";
+    EXPECT_EQ(contents(aside), damaged);
+    EXPECT_FALSE(harness.logged("kept aside as")) << "said once the new file is in place";
+
+    data()->save();
+    EXPECT_FALSE(data()->lastSaveFailed());
+    EXPECT_EQ(readSave().at("_coin").asInt(), 10);
+    EXPECT_EQ(contents(aside), damaged);
+    EXPECT_EQ(harness.countLogged("kept aside as " + aside), 1u);
+}
+
+// Something in the file's place that no read can take is reported, not taken for no save, and
+// the next save moves it aside whole, so that saving works again.
+TEST_F(SaveTest, SomethingThatIsNoFileIsReportedAndMovedAside) {
+    namespace fs = std::filesystem;
+    const std::string aside = savePath() + ".broken";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a directory",
+         [this] {
+             fs::create_directory(savePath());
+             std::ofstream(savePath() + "/inside") << "kept";
+         }},
+        {"a FIFO", [this] { ASSERT_EQ(::mkfifo(savePath().c_str(), 0644), 0); }},
+        {"a symbolic link to nothing",
+         [this] { fs::create_symlink(harness.writableDir() + "gone.plist", savePath()); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(aside);
+        make();
+        const fs::file_type kind = fs::symlink_status(savePath()).type();
+        DataManager::destroyInstance();
+        harness.clearLog();
+        data()->setCoin(500);
+        data()->load();
+        EXPECT_EQ(data()->getCoin(), 500);
+        EXPECT_TRUE(harness.logged("data.plist holds no save", eng::LogLevel::Warn));
+        EXPECT_EQ(harness.countLogged(eng::LogLevel::Warn), 1u);
+        EXPECT_FALSE(data()->hasUnreadSave());
+
+        openSaveGate();
+        data()->save();
+        EXPECT_FALSE(data()->lastSaveFailed());
+        EXPECT_EQ(readSave().at("_coin").asInt(), 500);
+        EXPECT_EQ(fs::symlink_status(aside).type(), kind) << "moved aside as it was";
+        EXPECT_TRUE(harness.logged("kept aside as " + aside, eng::LogLevel::Warn));
+        fs::remove(savePath());
+    }
+    EXPECT_EQ(fs::read_symlink(aside), harness.writableDir() + "gone.plist");
 }
 
 TEST_F(SaveTest, ValuesOfTheWrongTypeAreReadWhereTheyCanBe) {

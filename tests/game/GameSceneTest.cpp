@@ -4,6 +4,7 @@
 // to the build tree's artifacts/.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -195,9 +196,9 @@ TEST_F(GameSceneTest, LessonTickWithLessonsLeft) {
         int want;
     };
     // Three: nothing runs. One or two with a point due: added, pictures untouched. Not yet due:
-    // nothing.
-    for (const Row& row :
-         {Row{3, now - 10, 3}, Row{1, now - 10, 2}, Row{2, now - 3700, 3}, Row{1, now + 600, 1}}) {
+    // nothing. A due time at the far end of the range (an edited save) fills up, not wraps.
+    for (const Row& row : {Row{3, now - 10, 3}, Row{1, now - 10, 2}, Row{2, now - 3700, 3},
+                           Row{1, now + 600, 1}, Row{1, INT_MIN, 3}}) {
         SCOPED_TRACE(row.lessons);
         loadSave(
             {{"_lessonNum", eng::Value(row.lessons)}, {"_lessonNumTime", eng::Value(row.due)}});

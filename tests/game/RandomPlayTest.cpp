@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -25,6 +26,7 @@
 #include "SelectScene.h"
 #include "TitleScene.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Menu.h"
@@ -146,7 +148,8 @@ eng::Vec2 centreOf(const eng::Node* node) {
 
 class RandomPlayer {
 public:
-    explicit RandomPlayer(unsigned seed) : seed_(seed), rng_(seed) {}
+    explicit RandomPlayer(unsigned seed, const testkit::BootOptions& boot = {})
+        : harness(boot), seed_(seed), rng_(seed) {}
     unsigned seed() const { return seed_; }
 
     void launch() {
@@ -168,11 +171,11 @@ public:
             what = eng::format("tap (%.0f, %.0f)", at.x, at.y);
         } else if (roll < 78) {
             const eng::Vec2 from = randomPoint(), to = randomPoint();
-            harness.drag(from, to, pick(1, 12) / 30.0);
+            drag(from, to, pick(1, 12));
             what = eng::format("drag (%.0f, %.0f)-(%.0f, %.0f)", from.x, from.y, to.x, to.y);
         } else if (roll < 88) {
             const int frames = pick(10, 150);
-            harness.stepFrames(frames);
+            stepFrames(frames);
             what = eng::format("wait %d frames", frames);
         } else if (roll < 95) {
             static const int kCodes[] = {1, 2, 3, 4, 5, 51, 97, 98, 99, 100, 0, -7, 6, 1000};
@@ -183,16 +186,20 @@ public:
             what = replaceScene();
         } else {
             app_->applicationDidEnterBackground();
-            harness.stepFrames(pick(0, 3));
+            stepFrames(pick(0, 3));
             app_->applicationWillEnterForeground();
             what = "background and foreground";
         }
-        harness.stepFrames(pick(1, 8));
+        stepFrames(pick(1, 8));
         visited_.insert(screenName(harness.scene()));
         return what;
     }
 
     const std::set<std::string>& visited() const { return visited_; }
+    // The tutorial began: a home scene ran its first step.
+    bool metTheTutorial() const { return metTutorial_; }
+    // How the tutorial's start went wrong, or "".
+    const std::string& tutorialFault() const { return tutorialFault_; }
 
     testkit::Harness harness;
 
@@ -202,13 +209,49 @@ private:
         return eng::Vec2(static_cast<float>(pick(0, 599)), static_cast<float>(pick(0, 1023)));
     }
 
+    // Frame by frame, watching each for the tutorial's start: a scene changes mid-action.
+    void stepFrames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            harness.stepFrames(1);
+            watchTheTutorial();
+        }
+    }
+    // As the harness drags, one move per frame.
+    void drag(eng::Vec2 from, eng::Vec2 to, int frames) {
+        harness.touchDown(from);
+        for (int i = 1; i <= frames; ++i) {
+            stepFrames(1);
+            harness.touchMove(from + (to - from) * (static_cast<float>(i) / frames));
+        }
+        harness.touchUp(to);
+    }
+    // A home scene built before the tutorial began runs its first step at once, on its overlay.
+    void watchTheTutorial() {
+        const int state = DataManager::getInstance()->getTutorialState();
+        GameScene* home = harness.firstOf<GameScene>("/*");
+        std::string fault;
+        if (home && state == 0)
+            fault = "a home scene runs before the tutorial began";
+        if (lastState_ == 0 && state > 0)
+            metTutorial_ = overlayDue_ = true;
+        // A fade holds the new home scene out of the tree until it runs.
+        if (overlayDue_ && home) {
+            overlayDue_ = false;
+            if (!home->getChildByTag(Config::kTagTutorialLayer))
+                fault = "the tutorial began without its overlay";
+        }
+        if (tutorialFault_.empty())
+            tutorialFault_ = fault;
+        lastState_ = state;
+    }
+
     // A tappable node, most often one this screen has not had tapped yet.
     std::string tapSomething() {
         std::vector<eng::Node*> nodes;
         if (eng::Scene* scene = harness.scene())
             collectTappable(scene, nodes);
         if (nodes.empty()) {
-            harness.stepFrames(1);
+            stepFrames(1);
             return "nothing to tap";
         }
         const std::string screen = screenName(harness.scene());
@@ -250,6 +293,8 @@ private:
         };
         const Target& target = kTargets[pick(0, static_cast<int>(std::size(kTargets)) - 1)];
         eng::Director::getInstance()->replaceScene(target.create());
+        // A home scene still fading in never runs: its tutorial overlay is not to be seen.
+        overlayDue_ = false;
         return std::string("replace with ") + target.name;
     }
 
@@ -258,6 +303,11 @@ private:
     std::unique_ptr<eng::Application> app_;
     std::map<std::string, int> tapped_;
     std::set<std::string> visited_;
+    int lastState_ = -1;  // the tutorial state at the last frame watched
+    bool metTutorial_ = false;
+    bool overlayDue_ = false;
+    GameScene* dbgHome_ = nullptr;  // the tutorial began, and its home scene is yet to be seen
+    std::string tutorialFault_;
 };
 
 int envInt(const char* name, int fallback) {
@@ -284,6 +334,7 @@ void playAndCheck(RandomPlayer& player) {
         const std::string broken =
             brokenInvariant(DataManager::getInstance(), player.harness.scene());
         ASSERT_EQ(broken, "") << trail();
+        ASSERT_EQ(player.tutorialFault(), "") << trail();
         for (const eng::LogLine& line : player.harness.logLines())
             ASSERT_NE(line.level, eng::LogLevel::Error) << line.text << "\n" << trail();
         player.harness.clearLog();
@@ -291,8 +342,9 @@ void playAndCheck(RandomPlayer& player) {
     std::string seen;
     for (const std::string& screen : player.visited())
         seen += " " + screen;
-    ::testing::Test::RecordProperty("screens_seen",
-                                    eng::format("%d actions:%s", actions, seen.c_str()));
+    ::testing::Test::RecordProperty(
+        "screens_seen", eng::format("%d actions:%s%s", actions, seen.c_str(),
+                                    player.metTheTutorial() ? "; the tutorial began" : ""));
 }
 
 unsigned seedFor(unsigned fallback) {
@@ -300,24 +352,51 @@ unsigned seedFor(unsigned fallback) {
 }
 
 TEST(RandomPlayTest, AFreshGame) {
-    RandomPlayer player(seedFor(21));
+    constexpr unsigned kSeed = 21;
+    RandomPlayer player(seedFor(kSeed));
     playAndCheck(player);
     EXPECT_TRUE(player.visited().count("title"));
-    EXPECT_TRUE(player.visited().count("select"));
-    EXPECT_TRUE(player.visited().count("home+61")) << "the chosen boy's home opens the tutorial";
+    // Where the play goes depends on the seed; the default one's gets through the selection into
+    // the tutorial.
+    if (player.seed() == kSeed) {
+        EXPECT_TRUE(player.visited().count("select"));
+        EXPECT_TRUE(player.metTheTutorial()) << "the chosen boy's home opens the tutorial";
+    }
 }
 
-// Past the tutorial, with coins to spend: the home scene's screens open to taps.
-TEST(RandomPlayTest, AReturningPlayer) {
-    RandomPlayer player(seedFor(35));
+// Past the tutorial, with coins to spend and items to use.
+void writeReturningSave(RandomPlayer& player) {
     ASSERT_TRUE(eng::FileUtils::getInstance().writeValueMapToFile(
         {{"_opFlg", eng::Value(1)},
          {"_tutorialState", eng::Value(35)},
          {"_coin", eng::Value(3000)},
+         {"_toyFeverItem", eng::Value(kItemCap)},
+         {"_conditionKeepItem", eng::Value(kItemCap)},
          {"_lastLoginBonusTime", eng::Value(DataManager::today())}},
         player.harness.writableDir() + "data.plist"));
+}
+
+// The home scene's screens open to taps.
+TEST(RandomPlayTest, AReturningPlayer) {
+    RandomPlayer player(seedFor(35));
+    writeReturningSave(player);
     playAndCheck(player);
     EXPECT_TRUE(player.visited().count("home"));
 }
+
+// The game's clock is 32 bits and wraps past 2^31 (in 2038): no sum of times or counts may
+// wrap with it. The play starts shortly before, so that it runs on past the wrap.
+class RandomPlayPastTwoToTheThirtyOne : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomPlayPastTwoToTheThirtyOne, AReturningPlayer) {
+    testkit::BootOptions boot;
+    boot.clock = INT32_MAX - 60;
+    RandomPlayer player(seedFor(GetParam()), boot);
+    writeReturningSave(player);
+    playAndCheck(player);
+    EXPECT_LT(eng::Clock::now(), boot.clock) << "the play ended before the clock wrapped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayPastTwoToTheThirtyOne, ::testing::Values(4015u, 4038u));
 
 }  // namespace

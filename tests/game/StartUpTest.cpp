@@ -2,6 +2,7 @@
 // steps, the pending stage penalty, and the background/foreground pair of handlers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -159,8 +160,14 @@ TEST_F(StartUpTest, PendingStagePenaltyForEveryLevel) {
         int wantLevel;
         int wantPoints;
     };
-    const Row rows[] = {{0, 0, 100},  {1, 0, 100},  {2, 1, 1400},
-                        {3, 2, 3600}, {4, 3, 7100}, {5, 4, 11100}};
+    // The last row is an edited save: the points stop at the largest number.
+    const Row rows[] = {{0, 0, 100},
+                        {1, 0, 100},
+                        {2, 1, 1400},
+                        {3, 2, 3600},
+                        {4, 3, 7100},
+                        {5, 4, 11100},
+                        {INT_MAX, INT_MAX - 1, INT_MAX}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.level);
         testkit::Harness h;

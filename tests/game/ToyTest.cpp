@@ -4,6 +4,7 @@
 // the chick goes to the build tree's artifacts/.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@
 #include "ObjSprite.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Random.h"
 #include "engine/StringFormat.h"
@@ -305,6 +307,43 @@ TEST_F(ToyTest, TheFirstTapOnTheChickPaysTenToAHundredOnce) {
         harness.stepSeconds(0.5);
         EXPECT_FALSE(home->getChildByTag(GameScene::kTagChick));
         EXPECT_EQ(data()->getCoin() - coins, paid);
+    }
+}
+
+// An edited save can hold any number: what a pick-up pays saturates, and what is saved is that.
+TEST_F(ToyTest, CoinsFromAToyOrTheChickStopAtTheLargestNumber) {
+    struct Case {
+        const char* name;
+        int coins;
+        int gifts;
+        bool chick;
+    };
+    const Case cases[] = {
+        {"a toy with the coins at the top", INT_MAX, 1, false},
+        {"a toy paying the most there is", 196, INT_MAX, false},
+        {"the chick with the coins at the top", INT_MAX - 5, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setGifts(c.gifts);
+        data()->setCoin(c.coins);
+        data()->setToyNum(1);
+        tickAt(1717243350);
+        GameScene* home = openHome();
+        eng::Node* target = home->getChildByName("toy00");
+        if (c.chick) {
+            target = awaitChick(home);
+            harness.stepSeconds(3);
+        }
+        ASSERT_TRUE(target);
+        harness.tap(centreOf(target));
+        harness.stepFrames(1);
+        EXPECT_EQ(data()->getCoin(), INT_MAX);
+        EXPECT_EQ(eng::FileUtils::getInstance()
+                      .getValueMapFromFile(harness.writableDir() + "data.plist")
+                      .at("_coin")
+                      .asInt(),
+                  INT_MAX);
     }
 }
 

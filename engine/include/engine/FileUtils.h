@@ -32,10 +32,23 @@ public:
     // True for a regular file (not a directory).
     bool isFileExist(const std::string& path) const;
 
+    // Why a read failed, for callers that answer each cause differently (the save file).
+    enum class ReadFault {
+        None,
+        Missing,     // nothing at the path
+        CannotRead,  // a file there that could not be opened or read now (descriptors, I/O, access)
+        // Nothing to read a file from: a directory, FIFO, socket or device, a symbolic link to
+        // nothing or in a loop, or a file over the size asked for.
+        NotAFile,
+        Malformed,  // read whole, but empty, no property list, or of the wrong root
+    };
+
     // Whole-file reads; false (and an error text) when the file can't be read or holds more
-    // than `maxBytes`.
+    // than `maxBytes`. When `fault` is given it says why and the caller reports: nothing is
+    // logged.
     bool readBytes(const std::string& path, std::vector<unsigned char>& out,
-                   std::string* error = nullptr, size_t maxBytes = SIZE_MAX) const;
+                   std::string* error = nullptr, size_t maxBytes = SIZE_MAX,
+                   ReadFault* fault = nullptr) const;
     std::string readString(const std::string& path) const;
 
     // Property lists larger than this are refused unread: no file of the game comes near it.
@@ -48,7 +61,9 @@ public:
     // (the caller then reports it). The readers take plist
     // 1.0 as Apple and Python's plistlib write it: UTF-8 text, 64-bit integers (decimal or 0x
     // hex), reals, booleans; dates and data read as strings.
-    ValueMap getValueMapFromFile(const std::string& path, std::string* error = nullptr) const;
+    // With `fault` given, nothing is logged either: the caller reports.
+    ValueMap getValueMapFromFile(const std::string& path, std::string* error = nullptr,
+                                 ReadFault* fault = nullptr) const;
     ValueVector getValueVectorFromFile(const std::string& path, std::string* error = nullptr) const;
     // Writes a dictionary as an XML property list (keys sorted) that standard plist tools read
     // back: well-formed XML 1.0 whatever the strings hold. Invalid UTF-8 becomes U+FFFD,

@@ -48,8 +48,8 @@ public:
     T getChildByName(const std::string& name) const {
         return dynamic_cast<T>(getChildByName(name));
     }
-    const std::vector<Node*>& getChildren() const { return children_; }  // arrival order
-    size_t getChildrenCount() const { return children_.size(); }
+    const std::vector<Node*>& getChildren() const { return children(); }  // arrival order
+    size_t getChildrenCount() const { return children().size(); }
     Node* getParent() const { return parent_; }
     // The children in draw order (z, then arrival). Kept between calls; a change of the children
     // or of a child's z invalidates it, so copy it before changing the tree while walking it.
@@ -166,9 +166,19 @@ protected:
 private:  // implementation detail: may change freely
     void insertChild(Node* child, int z, int tag, const std::string& name);
     void detachChild(Node* child, bool cleanup);
+    bool seeOff(Node* child, bool cleanup);
+    void letGo(Node* child);
+    // The children, after dropping those let go of at the front of children_ (see letGo).
+    std::vector<Node*>& children() const {
+        if (letGoAtFront_ > 0)
+            dropLetGo();
+        return children_;
+    }
+    void dropLetGo() const;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    mutable std::vector<Node*> children_;
+    mutable size_t letGoAtFront_ = 0;  // children_'s first entries that are no longer children
     int tag_ = -1;
     std::string name_;
     int localZOrder_ = 0;
