@@ -257,15 +257,18 @@ DorvAdManager::~DorvAdManager() = default;
 
 // --- The feed ---------------------------------------------------------------------------------
 
+bool DorvAdManager::isServerUrl(const std::string& url) {
+    const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    return http && std::none_of(url.begin(), url.end(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte <= 0x20 || byte == 0x7F || c == '?' || c == '#';
+           });
+}
+
 std::string DorvAdManager::serverUrl() {
     const char* setting = std::getenv(kServerSetting);
     std::string url = setting ? setting : "";
-    const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= 0x20 || byte == 0x7F || c == '?' || c == '#';
-    });
-    if (!http || !plain) {
+    if (!isServerUrl(url)) {
         if (!serverReported_) {
             serverReported_ = true;
             if (url.empty()) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DorvAdManager.h"
+
 namespace fs = std::filesystem;
 
 const char* const kUsage =
@@ -30,7 +32,9 @@ const char* const kUsage =
     "  SORVEL_ASSETS      as --assets\n"
     "  SORVEL_WRITABLE    as --writable (default $XDG_DATA_HOME/sorvel or\n"
     "                     ~/.local/share/sorvel)\n"
-    "  SORVEL_LOG         lowest level written to stderr: debug, info (default), warn, error\n";
+    "  SORVEL_LOG         lowest level written to stderr: debug, info (default), warn, error\n"
+    "  SORVEL_PROMO_URL   the cross-promotion server's base URL, http:// or https:// with host\n"
+    "                     and optional port; unset, the feed is never requested\n";
 
 namespace {
 
@@ -78,6 +82,18 @@ std::string writableError(const std::string& dir) {
     return "";
 }
 
+// Creates `dir` when missing and checks that it takes files: an error line naming `setting`.
+std::string usableDirectory(const std::string& setting, const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec))
+        return setting + ": cannot create the directory " + dir;
+    const std::string refused = writableError(dir);
+    if (!refused.empty())
+        return setting + ": cannot write into " + dir + ": " + refused;
+    return "";
+}
+
 std::string defaultWritable() {
     const std::string xdg = fromEnvironment("XDG_DATA_HOME");
     if (!xdg.empty())
@@ -98,6 +114,10 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
     const std::string log = fromEnvironment("SORVEL_LOG");
     if (!log.empty() && !parseLogLevel(log, out.logLevel))
         return "SORVEL_LOG: not one of debug, info, warn, error: \"" + log + "\"";
+    // Read only when the feed is requested, which may be never: checked here all the same.
+    const std::string promo = fromEnvironment("SORVEL_PROMO_URL");
+    if (!promo.empty() && !DorvAdManager::isServerUrl(promo))
+        return "SORVEL_PROMO_URL: not an http or https base URL: \"" + promo + "\"";
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -136,7 +156,12 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
                 return "--frames: not a whole number above 0: \"" + value + "\"";
             out.frames = frames;
         } else if (arg == "--shots") {
-            out.shotsDir = value;
+            // From the current directory, as for any program; the game's own files go from the
+            // writable one.
+            std::error_code ec;
+            out.shotsDir = value.empty() ? value : fs::absolute(value, ec).string();
+            if (ec)
+                return "--shots: " + value + ": " + ec.message();
         } else if (arg == "--shot-every") {
             double every = 0.0;
             if (!parseSeconds(value, every) || every <= 0.0)
@@ -169,17 +194,8 @@ std::string loadOptions(int argc, const char* const* argv, Options& out) {
         if (out.writable.empty())
             return "SORVEL_WRITABLE: not set, and neither XDG_DATA_HOME nor HOME to put it in";
     }
-    std::error_code ec;
-    fs::create_directories(out.writable, ec);
-    if (!fs::is_directory(out.writable, ec))
-        return writableSetting + ": cannot create the directory " + out.writable;
-    const std::string refused = writableError(out.writable);
-    if (!refused.empty())
-        return writableSetting + ": cannot write into " + out.writable + ": " + refused;
-    if (!out.shotsDir.empty()) {
-        fs::create_directories(out.shotsDir, ec);
-        if (!fs::is_directory(out.shotsDir, ec))
-            return "--shots: cannot create the directory " + out.shotsDir;
-    }
-    return "";
+    const std::string writable = usableDirectory(writableSetting, out.writable);
+    if (!writable.empty() || out.shotsDir.empty())
+        return writable;
+    return usableDirectory("--shots", out.shotsDir);
 }

@@ -9,13 +9,16 @@
 //                      SORVEL_WRITABLE; else $XDG_DATA_HOME/sorvel or ~/.local/share/sorvel
 //   --no-java          run without the embedded Java VM
 //   --frames N         stop after N frames (N a whole number above 0)
-//   --shots DIR        write frames as numbered PNGs into DIR (created when missing): the first
-//                      frame, then one every --shot-every S seconds of game time (default 1)
+//   --shots DIR        write frames as numbered PNGs into DIR (from the current directory;
+//                      created when missing and checked to take files): the first frame, then
+//                      one every --shot-every S seconds of game time (default 1)
 //   --story FILE       after the start-up, play the scenario file FILE (an asset path such as
 //                      scenario/opening.plist) in a scenario player scene
 //   --level-up         after the start-up, raise the boy one friendship level and play the
 //                      level-up chain: level story, talk, stage, result, home
 //   SORVEL_LOG         lowest level written to stderr: debug, info (default), warn, error
+//   SORVEL_PROMO_URL   the cross-promotion server's base URL (http or https), checked here
+//                      although only the feed reads it
 #pragma once
 
 #include <optional>

@@ -1,45 +1,101 @@
 #include "Story.h"
 
+#include <filesystem>
+
 #include "DataManager.h"
+#include "GameScene.h"
 #include "ScenarioLayer.h"
+#include "SmallLayer.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/StringFormat.h"
 
 namespace desktop {
 
 namespace {
 
-constexpr float kAutoTapEvery = 1.5f;
+constexpr double kAutoTapEvery = 1.5;
 constexpr int kAutoTouchId = 99;
+// The fifth level leads to the boy's last story and the ending: there is none above it.
+constexpr int kTopLevel = 5;
+
+// Whether `path` lies below the directory `root`, by their names alone.
+bool isInside(const std::string& path, const std::string& root) {
+    std::string folder = std::filesystem::path(root).lexically_normal().string();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return std::filesystem::path(path).lexically_normal().string().rfind(folder, 0) == 0;
+}
+
+// The topmost popup window below `node` (the last one drawn), or null.
+SmallLayer* topWindow(eng::Node* node) {
+    for (auto it = node->getChildrenInDrawOrder().rbegin();
+         it != node->getChildrenInDrawOrder().rend(); ++it) {
+        if (SmallLayer* inner = topWindow(*it))
+            return inner;
+    }
+    return dynamic_cast<SmallLayer*>(node);
+}
+
+// The first enabled button shown below `node`, or null.
+eng::MenuItem* firstButton(eng::Node* node) {
+    if (!node->isVisible())
+        return nullptr;
+    if (auto* item = dynamic_cast<eng::MenuItem*>(node))
+        return item->isEnabled() ? item : nullptr;
+    for (eng::Node* child : node->getChildren()) {
+        if (eng::MenuItem* item = firstButton(child))
+            return item;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
-void playStory(const std::string& file, bool autoTap) {
-    eng::Director* director = eng::Director::getInstance();
+std::string loadStory(const std::string& file) {
+    const eng::FileUtils& files = eng::FileUtils::getInstance();
+    if (!isInside(files.fullPathForFilename(file), files.getAssetRoot()))
+        return "--story: not a file of the asset root " + files.getAssetRoot() + ": " + file;
+    if (!files.isFileExist(file))
+        return "--story: no such scenario file: " + file;
+    std::string unread;  // the line below says it
+    const eng::ValueVector pages = files.getValueVectorFromFile(file, &unread);
+    bool scenario = !pages.empty();
+    for (const eng::Value& page : pages)
+        scenario = scenario && page.getType() == eng::Value::Type::Map;
+    if (!scenario)
+        return "--story: not a scenario file (an array of page dictionaries): " + file;
+    DataManager::getInstance()->load();
+    return "";
+}
+
+void playStory(const std::string& file) {
     eng::Scene* scene = eng::Scene::create();
     ScenarioLayer* player = ScenarioLayer::create();
     scene->addChild(player);
     player->setScenario(file, -1, false);
     ENG_LOG_INFO("story: %s, %zu pages", file.c_str(), player->getPages().size());
     player->showScenario();
-    if (autoTap) {
-        const eng::Size size = director->getVisibleSize();
-        const eng::Vec2 middle(size.width / 2, size.height / 2);
-        scene->schedule(
-            [director, middle](float) {
-                eng::EventDispatcher& events = director->getEventDispatcher();
-                events.handleTouchBegan(kAutoTouchId, middle);
-                events.handleTouchEnded(kAutoTouchId, middle);
-            },
-            kAutoTapEvery, "storyAutoTap");
+    eng::Director::getInstance()->replaceScene(scene);
+}
+
+std::string loadLevelUp() {
+    DataManager* data = DataManager::getInstance();
+    data->load();
+    const int level = data->getCharaData().friendly;
+    if (level >= kTopLevel) {
+        return eng::format(
+            "--level-up: boy %d is at the top friendship level (%d); nothing changed",
+            data->getMainChara(), level);
     }
-    director->replaceScene(scene);
+    return "";
 }
 
 void playLevelUp() {
     DataManager* data = DataManager::getInstance();
-    data->load();
     Config::CharaData record = data->getCharaData();
     record.friendly += 1;
     record.friendlyPer = 0;
@@ -47,6 +103,33 @@ void playLevelUp() {
     data->setLvUpFlg(true);
     ENG_LOG_INFO("level-up: boy %d to level %d", data->getMainChara(), record.friendly);
     eng::Director::getInstance()->replaceScene(ScenarioLayer::createScene(true));
+}
+
+void AutoTap::frameDone(double gameSeconds) {
+    if (gameSeconds + 1e-6 < kAutoTapEvery * static_cast<double>(taps_ + 1))
+        return;
+    ++taps_;
+    eng::Director* director = eng::Director::getInstance();
+    eng::Scene* scene = director->getRunningScene();
+    if (!scene)
+        return;
+    // The home screen ends the level-up chain: a tap there would only open the petting screen.
+    for (eng::Node* child : scene->getChildren()) {
+        if (dynamic_cast<GameScene*>(child))
+            return;
+    }
+    const eng::Size size = director->getVisibleSize();
+    eng::Vec2 at(size.width / 2, size.height / 2);
+    // A popup waits for one of its buttons (the stage's rules, its result): the first one.
+    SmallLayer* window = topWindow(scene);
+    if (eng::MenuItem* button = window ? firstButton(window) : nullptr) {
+        const eng::Rect box = button->getBoundingBox();
+        at = button->getParent()->getNodeToWorldTransform().apply(
+            eng::Vec2(box.getMidX(), box.getMidY()));
+    }
+    eng::EventDispatcher& events = director->getEventDispatcher();
+    events.handleTouchBegan(kAutoTouchId, at);
+    events.handleTouchEnded(kAutoTouchId, at);
 }
 
 }  // namespace desktop

@@ -61,6 +61,8 @@ void Window::frameStarts(double gameSeconds) {
 }
 
 void Window::frameDone(double gameSeconds) {
+    if (onFrame)
+        onFrame(gameSeconds);
     if (keyShotAsked_) {
         keyShotAsked_ = false;
         std::string dir =

@@ -31,6 +31,8 @@ public:
     void frameDone(double gameSeconds);
     // Called when the window is minimised (false) and restored (true).
     std::function<void(bool shown)> onShown;
+    // Called after each frame, with the game time stepped so far.
+    std::function<void(double gameSeconds)> onFrame;
 
 private:
     Window() = default;

@@ -14,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Jni.h"
 #include "engine/Log.h"
 #include "engine/MainThreadQueue.h"
 
@@ -115,14 +116,22 @@ int main(int argc, char** argv) {
     if (!files.setAssetRoot(options.assets))
         ENG_LOG_WARN("the demo asset pack is not built yet: %s", options.assets.c_str());
     files.setWritablePath(options.writable);
-    if (!options.story.empty() && !files.isFileExist(options.story)) {
-        std::fprintf(stderr, "sorvel: --story: no such scenario file: %s\n", options.story.c_str());
+    // Both play from the save data as it stands, as the game would after its loading scene.
+    std::string refused;
+    if (!options.story.empty())
+        refused = desktop::loadStory(options.story);
+    else if (options.levelUp)
+        refused = desktop::loadLevelUp();
+    if (!refused.empty()) {
+        std::fprintf(stderr, "sorvel: %s\n", refused.c_str());
         return 2;
     }
-    if (options.java)
+    if (options.java) {
         desktop::startJavaHost();
-    else
-        ENG_LOG_INFO("java: off (--no-java)");
+    } else {
+        eng::Jni::setJavaOff(true);
+        ENG_LOG_INFO("java: off (--no-java); every call to Java is skipped");
+    }
 
     // The game's design area, shown whole, until the start-up sets it.
     eng::Director::getInstance()->setDesignResolutionSize(AppDelegate::kDesignWidth,
@@ -133,11 +142,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sorvel: no window and no offscreen target could be made\n");
         return 1;
     }
+    if (!options.headless && !window->isWindow()) {
+        ENG_LOG_INFO(
+            "to see the game, run it on a virtual display (xvfb-run -a "
+            "tools/run-game.sh) or write its frames (--headless --seconds N --shots DIR)");
+    }
     eng::Application* app = desktop::launchGame();
     if (!options.story.empty())
-        desktop::playStory(options.story, options.headless);
+        desktop::playStory(options.story);
     else if (options.levelUp)
         desktop::playLevelUp();
+    desktop::AutoTap autoTap;
+    if (options.headless && (!options.story.empty() || options.levelUp))
+        window->onFrame = [&autoTap](double gameSeconds) { autoTap.frameDone(gameSeconds); };
     window->onShown = [app](bool shown) {
         if (!app)
             return;

@@ -9,7 +9,7 @@ packages=(
   libpugixml-dev picojson-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   openjdk-17-jdk-headless default-jdk-headless
-  fonts-wqy-microhei lame python3 python3-pil
+  fonts-wqy-microhei fonts-wqy-zenhei lame python3 python3-pil
   xvfb xauth
 )
 

@@ -231,7 +231,7 @@ std::string FileUtils::readString(const std::string& path) const {
 namespace {
 
 // Reads `path` as a plist whose root must be of `wanted` kind. With `fault` given the caller
-// reports, and nothing is logged.
+// reports, and nothing is logged; with `error` given, a malformed file is not logged either.
 Value readPlist(const FileUtils& files, const std::string& path, Value::Type wanted,
                 std::string* error, FileUtils::ReadFault* fault) {
     using Fault = FileUtils::ReadFault;
@@ -261,7 +261,7 @@ Value readPlist(const FileUtils& files, const std::string& path, Value::Type wan
     Value root;
     if (!plist::parse(reinterpret_cast<const char*>(bytes.data()), bytes.size(), full, root,
                       reason)) {
-        if (!fault)
+        if (!fault && !error)  // a caller that takes the reason reports it
             ENG_LOG_WARN("%s: not a property list: %s", full.c_str(), reason.c_str());
         return malformed(full + ": " + reason);
     }

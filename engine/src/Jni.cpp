@@ -2,6 +2,28 @@
 
 #include "engine/Log.h"
 
+namespace eng {
+namespace {
+
+bool& javaOff() {
+    static bool off = false;
+    return off;
+}
+
+// A call skipped for want of a VM: a warning, unless Java is off on purpose.
+void logSkippedCall(const std::string& classPath, const std::string& method) {
+    logMessage(javaOff() ? LogLevel::Debug : LogLevel::Warn, "JNI: no Java VM; skipped %s.%s",
+               classPath.c_str(), method.c_str());
+}
+
+}  // namespace
+
+void Jni::setJavaOff(bool off) {
+    javaOff() = off;
+}
+
+}  // namespace eng
+
 #if SORVEL_HAVE_JVM
 
 #include <pthread.h>
@@ -166,9 +188,8 @@ public:
         : classPath_(classPath), method_(method) {
         env_ = Jni::getEnv();
         if (!env_) {
-            if (warn) {
-                ENG_LOG_WARN("JNI: no Java VM; skipped %s.%s", classPath.c_str(), method.c_str());
-            }
+            if (warn)
+                logSkippedCall(classPath, method);
             return;
         }
         class_ = env_->FindClass(classPath.c_str());
@@ -418,13 +439,13 @@ bool Jni::hasStaticMethod(const std::string&, const std::string&, const std::str
 
 bool Jni::callStaticVoidMethod(const std::string& classPath, const std::string& method,
                                const std::string&, std::initializer_list<JniArg>) {
-    ENG_LOG_WARN("JNI: no Java VM; skipped %s.%s", classPath.c_str(), method.c_str());
+    logSkippedCall(classPath, method);
     return false;
 }
 
 bool Jni::callStaticBooleanMethod(const std::string& classPath, const std::string& method,
                                   const std::string&, std::initializer_list<JniArg>) {
-    ENG_LOG_WARN("JNI: no Java VM; skipped %s.%s", classPath.c_str(), method.c_str());
+    logSkippedCall(classPath, method);
     return false;
 }
 

@@ -60,10 +60,10 @@ void logMessage(LogLevel level, const char* format, ...) {
     va_end(args);
 
     std::lock_guard<std::mutex> lock(logMutex());
-    if (level >= stderrLevel())
-        std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
     if (sink())
         sink()(LogLine{level, text});
+    else if (level >= stderrLevel())
+        std::fprintf(stderr, "[%s] %s\n", levelName(level), text.c_str());
 }
 
 void setStderrLevel(LogLevel level) {
@@ -78,7 +78,8 @@ void setLogSink(std::function<void(const LogLine&)> s) {
 
 void failedCheck(const char* message, const char* file, const char* function, int line) {
     logMessage(LogLevel::Debug, "Assert failed: %s", message);
-    logMessage(LogLevel::Error, "%s function:%s line:%d", file, function, line);
+    // The place, with the message again: the debug line is not on stderr by default.
+    logMessage(LogLevel::Error, "%s function:%s line:%d: %s", file, function, line, message);
 }
 
 }  // namespace eng

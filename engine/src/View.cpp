@@ -81,8 +81,27 @@ std::unique_ptr<View> View::createOffscreen(const Size& design, const Size& outp
     return view;
 }
 
+namespace {
+
+// Whether a display may be there. Without one SDL's display drivers would only print their
+// failures (Wayland's about XDG_RUNTIME_DIR) before the offscreen target is chosen anyway.
+bool displayNamed() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<View> View::createWindow(const std::string& title, const Size& design,
                                          const Size& output) {
+    if (!displayNamed()) {
+        ENG_LOG_INFO("view: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         ENG_LOG_INFO("view: no display: %s", SDL_GetError());
@@ -128,32 +147,11 @@ std::unique_ptr<View> View::createWindow(const std::string& title, const Size& d
     return view;
 }
 
-namespace {
-
-// Whether a display may be there. Without one SDL's display drivers would only print their
-// failures (Wayland's about XDG_RUNTIME_DIR) before the offscreen target is chosen anyway.
-bool displayNamed() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 std::unique_ptr<View> View::create(const std::string& title, const Size& design, bool offscreen) {
-    if (!offscreen && !displayNamed()) {
-        ENG_LOG_INFO(
-            "view: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); drawing "
-            "offscreen");
-        offscreen = true;
-    }
     if (!offscreen) {
         // Fit the window to the screen's usable height, keeping the design's shape.
         Size output = design;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (displayNamed() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             SDL_Rect usable;
             if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
                 usable.h < design.height + 80) {

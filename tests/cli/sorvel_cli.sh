@@ -2,7 +2,7 @@
 # The sorvel program's settings and headless run: each case gives arguments and environment, and
 # expects an exit status and a fragment of stderr; an error is one line that names the setting.
 set -u
-sorvel=$1
+sorvel=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/assets" "$tmp/home"
@@ -46,6 +46,14 @@ check "seconds not finite" 2 "--seconds" -- --headless --seconds inf "${A[@]}"
 check "seconds with trailing text" 2 "--seconds" -- --headless --seconds 5s "${A[@]}"
 check "seconds without a value" 2 "--seconds" -- --headless --seconds
 check "java off" 0 "java: off" -- --headless --seconds 1 --no-java "${A[@]}" --writable "$tmp/w1"
+# Asked for no Java, the user hears it once, not once per call to Java.
+if env -u SORVEL_ASSETS HOME="$tmp/home" "$sorvel" --headless --seconds 1 --no-java \
+    --writable "$tmp/w1" 2>&1 | grep -q "JNI: no Java VM"; then
+    failed=$((failed + 1))
+    echo "FAILED: --no-java warns of every call to Java"
+else
+    passed=$((passed + 1))
+fi
 check "unknown option" 2 "unknown option: --bogus" -- --headless --bogus
 check "assets option not a directory" 2 "--assets" -- --headless --seconds 0 --assets "$tmp/none"
 check "assets variable not a directory" 2 "SORVEL_ASSETS" SORVEL_ASSETS="$tmp/none" -- \
@@ -80,10 +88,20 @@ check "frames beyond 64 bits" 2 "--frames" -- --headless --frames 99999999999999
 check "frames zero" 2 "--frames" -- --headless --frames 0 "${A[@]}"
 check "writable directory that takes no files" 2 "--writable" -- \
     --headless --seconds 0 "${A[@]}" --writable /proc
+check "promotion URL not http" 2 "SORVEL_PROMO_URL" SORVEL_PROMO_URL=ftp://x -- \
+    --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"
+check "promotion URL http" 0 "" SORVEL_PROMO_URL=http://127.0.0.1:9 -- \
+    --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"
+check "shots into a directory that takes no files" 2 "--shots" -- \
+    --headless --seconds 0 "${A[@]}" --writable "$tmp/w1" --shots /proc
+for story in img/loading.plist img/loading.png /etc/passwd ../../../../../../etc/passwd; do
+    check "story of no scenario: $story" 2 "--story" -- \
+        --headless --seconds 0 --no-java --story "$story" --writable "$tmp/w1"
+done
 check "help" 0 "" -- --help
 help=$("$sorvel" --help 2>&1)
 for word in --headless --seconds --frames --assets --writable --shots --shot-every --no-java --story \
-    SORVEL_ASSETS SORVEL_WRITABLE SORVEL_LOG; do
+    --level-up SORVEL_ASSETS SORVEL_WRITABLE SORVEL_LOG SORVEL_PROMO_URL; do
     [[ "$help" == *"$word"* ]] || { failed=$((failed + 1)); echo "FAILED: --help lacks $word"; }
 done
 
@@ -125,6 +143,59 @@ for sig in INT TERM; do
         fi
     done
 done
+# A relative --shots directory is the current directory's, wherever the writable one is.
+mkdir -p "$tmp/cwd"
+(cd "$tmp/cwd" && env -u SORVEL_ASSETS HOME="$tmp/home" "$sorvel" --headless --seconds 1 \
+    --no-java "${A[@]}" --writable "$tmp/cwd/w" --shots shots 2>/dev/null)
+if [ -f "$tmp/cwd/shots/shot-0000.png" ]; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAILED: a relative --shots directory got no shots"
+fi
+
+# save DIR BOY LEVEL: a returning player's save raising BOY (named "存档名", costume 2) at LEVEL.
+save() {
+    mkdir -p "$1"
+    cat >"$1/data.plist" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0">
+<dict><key>_opFlg</key><integer>1</integer><key>_tutorialState</key><integer>35</integer>
+<key>_mainChara</key><integer>$2</integer><key>_charaName$2</key><string>存档名</string>
+<key>_charaNowCostume$2</key><integer>2</integer><key>_charaGetCostume$2</key><integer>2</integer>
+<key>_charaFriendly$2</key><integer>$3</integer><key>_charaFriendlyPer$2</key><integer>99</integer>
+<key>_actionEnd</key><integer>1</integer><key>_coin</key><integer>4321</integer>
+<key>_lastLoginBonusTime</key><integer>29991231</integer></dict>
+</plist>
+PLIST
+}
+# At the top level there is no level to rise to: one line, and the save stays as it was.
+save "$tmp/top" 1 5
+cp "$tmp/top/data.plist" "$tmp/top.plist"
+check "level-up at the top level" 2 "--level-up" -- \
+    --headless --seconds 1 --no-java --level-up --writable "$tmp/top"
+cmp -s "$tmp/top/data.plist" "$tmp/top.plist" ||
+    { failed=$((failed + 1)); echo "FAILED: level-up at the top level changed the save"; }
+# Headless, the level-up chain is tapped through to its end: the stage's marker is back to 1.
+save "$tmp/chain" 1 1
+check "level-up headless plays the chain" 0 "level-up: boy 1 to level 2" -- \
+    --headless --seconds 120 --no-java --level-up --writable "$tmp/chain"
+grep -A1 '<key>_actionEnd</key>' "$tmp/chain/data.plist" | grep -q '<integer>1</integer>' ||
+    { failed=$((failed + 1)); echo "FAILED: the headless level-up chain did not reach its end"; }
+# A story plays over the save as it stands and saves at the end like the game: the file comes
+# back whole (71 entries) with the boy's name and the coins kept.
+save "$tmp/story" 1 2
+check "story over the save" 0 "story: scenario/1/item00.plist" -- \
+    --headless --seconds 2 --no-java --story scenario/1/item00.plist --writable "$tmp/story"
+if [ "$(grep -c '<key>' "$tmp/story/data.plist")" -eq 71 ] &&
+    grep -q '<string>存档名</string>' "$tmp/story/data.plist" &&
+    grep -q '<integer>4321</integer>' "$tmp/story/data.plist"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAILED: --story did not play over the save and save at its end"
+fi
+
 # Ended by a signal, a returning player's run saves as going to the background does: the file
 # comes back whole (71 entries) with the coins kept.
 mkdir -p "$tmp/sig"

@@ -284,8 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Files, RelativeTargetIsRefused) {
+    testkit::LogCapture log;
     EXPECT_FALSE(files.writeFileAtomic("data.plist", "x", 1, &error));
     EXPECT_NE(error.find("not an absolute file path"), std::string::npos);
+    EXPECT_TRUE(log.contains("write failed: " + error, eng::LogLevel::Warn));
     EXPECT_EQ(temporaries("."), std::vector<std::string>{});
 }
 
@@ -295,6 +297,7 @@ TEST_F(Files, WriteThatRunsOutOfSpaceLeavesTheOldFileUntouched) {
     dir.write("data.plist", "old contents");
     const std::string big(5000, 'x');
     bool ok;
+    testkit::LogCapture log;
     {
         testkit::FileSizeLimit full(1000);
         ok = files.writeFileAtomic(target, big.data(), big.size(), &error);
@@ -302,6 +305,7 @@ TEST_F(Files, WriteThatRunsOutOfSpaceLeavesTheOldFileUntouched) {
 
     EXPECT_FALSE(ok);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_TRUE(log.contains("write failed: " + error, eng::LogLevel::Warn));
     EXPECT_EQ(dir.read("data.plist"), "old contents");
     EXPECT_EQ(temporaries(dir.path()), std::vector<std::string>{});
 }

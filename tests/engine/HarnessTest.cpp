@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Random.h"
+#include "engine/StringFormat.h"
 
 namespace {
 
@@ -116,9 +117,13 @@ TEST_F(PathTest, TextOfANodeThatIsNoLabelIsNothing) {
 
 TEST(HarnessLog, CapturesLinesWithTheirLevel) {
     testkit::Harness harness;
+    const int line = __LINE__ + 1;
     ENG_CHECK(false, "save failed...");
     EXPECT_TRUE(harness.logged("Assert failed: save failed...", eng::LogLevel::Debug));
-    EXPECT_TRUE(harness.logged("function:", eng::LogLevel::Error));
+    // The place, then the message again: stderr shows no debug line by default.
+    EXPECT_TRUE(harness.logged(
+        eng::format("HarnessTest.cpp function:TestBody line:%d: save failed...", line),
+        eng::LogLevel::Error));
     EXPECT_FALSE(harness.logged("Assert failed", eng::LogLevel::Error));
     ENG_LOG_INFO("data file path: %s", "x");
     EXPECT_EQ(harness.countLogged("data file path"), 1u);

@@ -30,4 +30,17 @@ TEST(JniWithoutVm, EveryCallIsSkippedWithAWarningAndAnswersFalse) {
     EXPECT_NE(warnings[1].find("isAdfurikun"), std::string::npos);
 }
 
+// Java turned off on purpose: the skipped calls are no longer news.
+TEST(JniWithoutVm, WithJavaOffASkippedCallIsADebugLine) {
+    testkit::LogCapture log;
+    eng::Jni::setJavaOff(true);
+    EXPECT_FALSE(eng::Jni::callStaticVoidMethod("com/sorvel/app/MainActivity", "QuibCallJava",
+                                                "(Ljava/lang/String;)V", {"start"}));
+    EXPECT_FALSE(eng::Jni::callStaticBooleanMethod("com/sorvel/engine/EngineActivity",
+                                                   "isAdfurikun", "()Z"));
+    eng::Jni::setJavaOff(false);
+    EXPECT_EQ(log.count(eng::LogLevel::Warn), 0u);
+    EXPECT_EQ(log.count("JNI: no Java VM; skipped", eng::LogLevel::Debug), 2u);
+}
+
 }  // namespace

@@ -194,8 +194,10 @@ TEST_F(LwfNodeTest, SubclassMakesItselfLikeTheBase) {
     EXPECT_EQ(face->getCurrentFrame(), 1u);
 
     RememberingNode::destroyed = 0;
+    testkit::LogCapture log;
     EXPECT_EQ(RememberingNode::create("lwf/face/absent.lwf"), nullptr);
     EXPECT_EQ(RememberingNode::destroyed, 1);  // the half-built node is gone at once
+    EXPECT_EQ(log.count("lwf: cannot load lwf/face/absent.lwf", eng::LogLevel::Warn), 1u);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ struct BadFile {
     const char* what;
     std::string content;
     const char* errorPart;  // in the error text
-    bool warns;             // a malformed file is logged; absence and emptiness are not
+    bool warns;  // a malformed file is logged when no reason is asked; absence and emptiness not
 };
 
 // Keeps the case readable in test listings.
@@ -191,11 +191,14 @@ TEST_P(PlistBadFile, ReadsAsEmptyWithAReason) {
     EXPECT_TRUE(dict.empty());
     EXPECT_NE(error.find(bad.errorPart), std::string::npos) << error;
     EXPECT_NE(error.find(dir / "bad.plist"), std::string::npos) << error;
-    EXPECT_EQ(log.contains("bad.plist", LogLevel::Warn), bad.warns);
 
     ValueVector list = FileUtils::getInstance().getValueVectorFromFile(dir / "bad.plist", &error);
     EXPECT_TRUE(list.empty());
     EXPECT_NE(error, "");
+    // A caller that takes the reason reports it: the reader itself logs only for the others.
+    EXPECT_FALSE(log.contains("bad.plist", LogLevel::Warn));
+    EXPECT_TRUE(FileUtils::getInstance().getValueMapFromFile(dir / "bad.plist").empty());
+    EXPECT_EQ(log.contains("bad.plist", LogLevel::Warn), bad.warns);
 }
 
 // A save file cut off inside its dictionary, as a crash mid-write would leave it.

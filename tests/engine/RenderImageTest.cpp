@@ -119,6 +119,7 @@ TEST_F(ImageTest, FailedSavesAreReportedAndLeaveNoFile) {
         {"no extension", dir / "x", false},
         {"empty image", dir / "e.jpg", true},
     };
+    testkit::LogCapture log;
     for (const Case& c : cases) {
         Image image = c.empty ? Image() : pattern();
         std::string error;
@@ -126,6 +127,9 @@ TEST_F(ImageTest, FailedSavesAreReportedAndLeaveNoFile) {
         EXPECT_FALSE(error.empty()) << c.what;
         EXPECT_FALSE(std::filesystem::exists(c.path)) << c.what;
     }
+    // The file system's refusals reach the log as well.
+    EXPECT_EQ(log.count("write failed: cannot create " + (dir / "missing/"), eng::LogLevel::Warn),
+              2u);
 }
 
 TEST_F(ImageTest, FailedSaveWithoutErrorTextIsLogged) {
@@ -139,6 +143,8 @@ TEST_F(ImageTest, UndecodableBytesReportFailureAndLeaveTheImageEmpty) {
         (pattern().saveToFile(dir / "ok.png"), bytesOf(dir / "ok.png"));
     std::vector<unsigned char> truncated(png.begin(), png.begin() + 20);
     std::vector<unsigned char> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    // libpng reports a cut file on stderr itself; the engine's answer is the error text.
+    ::testing::internal::CaptureStderr();
     for (const std::vector<unsigned char>* bytes : {&truncated, &garbage}) {
         Image image;
         image.initWithRawData(nullptr, 2, 2);
@@ -147,9 +153,13 @@ TEST_F(ImageTest, UndecodableBytesReportFailureAndLeaveTheImageEmpty) {
         EXPECT_FALSE(error.empty());
         EXPECT_TRUE(image.isEmpty());
     }
+    ::testing::internal::GetCapturedStderr();
+    testkit::LogCapture log;
     Image image;
     EXPECT_FALSE(image.initWithImageData(nullptr, 0));
     EXPECT_FALSE(image.initWithImageFile("absent.png"));
+    EXPECT_TRUE(log.contains("image: no bytes to decode", eng::LogLevel::Warn));
+    EXPECT_TRUE(log.contains("image: can't read \"absent.png\"", eng::LogLevel::Warn));
 }
 
 TEST_F(ImageTest, PixelCapRefusesLargerAndUnknownPicturesBeforeDecoding) {

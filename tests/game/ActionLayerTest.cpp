@@ -65,7 +65,7 @@ protected:
     }
 
     ActionLayer* openStage() {
-        eng::Director::getInstance()->runWithScene(ActionLayer::createScene());
+        harness.runScene(ActionLayer::createScene());
         harness.stepFrames(1);
         return dynamic_cast<ActionLayer*>(harness.find("Action"));
     }

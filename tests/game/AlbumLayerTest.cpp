@@ -98,7 +98,7 @@ protected:
 
     // The home scene with the album opened by its button and slid in.
     AlbumLayer* openAlbum() {
-        eng::Director::getInstance()->runWithScene(GameScene::createScene());
+        harness.runScene(GameScene::createScene());
         harness.stepFrames(1);
         auto* button = dynamic_cast<eng::MenuItem*>(harness.find("15/16/albumBtn"));
         if (!button)

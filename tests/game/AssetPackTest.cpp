@@ -1,11 +1,15 @@
 // The built demo pack holds every asset the game can ask for: each file name pattern expanded for
 // every boy, costume, state and number the game uses; every sheet frame; every picture, voice
-// and music a scenario page names; and every property list parses.
+// and music a scenario page names; every property list parses; and the font draws every
+// character of the game's texts and the pack's.
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -729,6 +733,101 @@ TEST_F(AssetPack, ParticleDefinitionsHaveEveryKeyAndTheirTexture) {
             EXPECT_EQ(p[key].asValueVector().size(), 4u) << path << " " << key;
         EXPECT_GT(p["maxParticles"].asInt(), 0) << path;
     }
+}
+
+// The text inside the string literals of a C++ source, comments and character literals left out.
+std::string literalText(const std::string& source) {
+    std::string out;
+    size_t i = 0;
+    auto skipQuoted = [&](char quote, bool keep) {
+        for (++i; i < source.size() && source[i] != quote; ++i) {
+            if (source[i] == '\\')
+                ++i;
+            if (keep && i < source.size())
+                out += source[i];
+        }
+    };
+    for (; i < source.size(); ++i) {
+        if (source.compare(i, 2, "//") == 0)
+            i = source.find('\n', i);
+        else if (source.compare(i, 2, "/*") == 0)
+            i = source.find("*/", i);
+        else if (source[i] == '\'' || source[i] == '"')
+            skipQuoted(source[i], source[i] == '"');
+        if (i == std::string::npos)
+            break;
+    }
+    return out;
+}
+
+// Every text value of a property list, keys left out.
+void collectTexts(const Value& v, std::string& out) {
+    if (v.getType() == Value::Type::String) {
+        out += v.asString() + "\n";
+    } else if (v.getType() == Value::Type::Vector) {
+        for (const Value& e : v.asValueVector())
+            collectTexts(e, out);
+    } else if (v.getType() == Value::Type::Map) {
+        for (const auto& [key, e] : v.asValueMap())
+            collectTexts(e, out);
+    }
+}
+
+std::vector<char32_t> codePoints(const std::string& text) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(code);
+        i += length;
+    }
+    return out;
+}
+
+// Labels draw the game's own texts and the pack's stories, talk and data lists in the one font; a
+// character it lacks would show as an empty box.
+TEST_F(AssetPack, TheFontHasAGlyphForEveryCharacterOfTheTexts) {
+    std::string texts;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(SORVEL_SOURCE_DIR) + "/Classes")) {
+        std::ifstream in(entry.path());
+        std::stringstream source;
+        source << in.rdbuf();
+        texts += literalText(source.str());
+    }
+    size_t lists = 0;
+    for (const char* folder : {"scenario", "plist"}) {
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(files.getAssetRoot() + folder)) {
+            if (entry.path().extension() != ".plist")
+                continue;
+            Value root(files.getValueVectorFromFile(entry.path().string()));
+            if (root.asValueVector().empty())
+                root = Value(files.getValueMapFromFile(entry.path().string()));
+            collectTexts(root, texts);
+            ++lists;
+        }
+    }
+    EXPECT_GT(lists, 100u);
+    EXPECT_NE(texts.find("抚摸了我〜♪"), std::string::npos);  // a petting line of the code
+
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* font = TTF_OpenFont((files.getAssetRoot() + "fonts/lanobePOP.otf").c_str(), 24);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    std::set<char32_t> missing;
+    for (char32_t code : codePoints(texts)) {
+        if (code >= 0x20 && !TTF_GlyphIsProvided32(font, code))
+            missing.insert(code);
+    }
+    TTF_CloseFont(font);
+    TTF_Quit();
+    std::string shown;
+    for (char32_t code : missing)
+        shown += eng::format(" U+%04X", static_cast<unsigned>(code));
+    EXPECT_EQ(shown, "") << "characters without a glyph in fonts/lanobePOP.otf";
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ protected:
 
     // Runs a new home scene and steps one frame.
     GameScene* openHome() {
-        eng::Director::getInstance()->runWithScene(GameScene::createScene());
+        harness.runScene(GameScene::createScene());
         harness.stepFrames(1);
         return home();
     }

@@ -94,7 +94,7 @@ TEST_F(LevelUpChainTest, LevelTwoRunsFromTheStoryThroughTheStageToTheHomeScene) 
     raise(2, 0, DataManager::getActionLvPt(19));  // stady level 20: +54 a hit
     data()->setLvUpFlg(true);
     data()->setReviewFlg(0);
-    eng::Director::getInstance()->runWithScene(ScenarioLayer::createScene(true));
+    harness.runScene(ScenarioLayer::createScene(true));
     harness.stepFrames(1);
     EXPECT_EQ(data()->getActionEnd(), 0);
     EXPECT_EQ(savedInt("_actionEnd"), 0);
@@ -159,7 +159,7 @@ protected:
     }
     SmallLayer* openWindow(int level, int getCostume, void (SmallLayer::*show)()) {
         raise(level, getCostume, 0);
-        eng::Director::getInstance()->runWithScene(ActionLayer::createScene());
+        harness.runScene(ActionLayer::createScene());
         harness.stepFrames(1);
         ActionLayer* live = stage();
         live->removeChildByTag(Config::kTagSmallLayerSub);  // the how-to

@@ -342,8 +342,9 @@ void playAndCheck(RandomPlayer& player) {
     std::string seen;
     for (const std::string& screen : player.visited())
         seen += " " + screen;
-    std::printf("random play: %d actions, screens seen:%s%s\n", actions, seen.c_str(),
-                player.metTheTutorial() ? "; the tutorial began" : "");
+    ::testing::Test::RecordProperty(
+        "screens_seen", eng::format("%d actions:%s%s", actions, seen.c_str(),
+                                    player.metTheTutorial() ? "; the tutorial began" : ""));
 }
 
 unsigned seedFor(unsigned fallback) {

@@ -634,7 +634,7 @@ TEST_F(ShutterLayerTest, VideoWindowWithoutCooldownOffersTheVideoAtOnceAndCloses
 
 TEST_F(ShutterLayerTest, TheBoyTappedAtHomeIsPettedByADragAndTheReturnButtonGoesBack) {
     data()->setLastLoginBonusTime(DataManager::today());
-    eng::Director::getInstance()->runWithScene(GameScene::createScene());
+    harness.runScene(GameScene::createScene());
     harness.stepFrames(1);
     GameScene* home = nullptr;
     for (eng::Node* child : harness.scene()->getChildren())

@@ -53,7 +53,7 @@ protected:
     }
 
     GameScene* openHome() {
-        eng::Director::getInstance()->runWithScene(GameScene::createScene());
+        harness.runScene(GameScene::createScene());
         harness.stepFrames(1);
         return harness.firstOf<GameScene>("/*");
     }

@@ -99,7 +99,7 @@ protected:
     GameScene* openHome(int tutorialState) {
         data()->setOpFlg(1);
         data()->setTutorialState(tutorialState);
-        eng::Director::getInstance()->runWithScene(GameScene::createScene());
+        harness.runScene(GameScene::createScene());
         harness.stepFrames(1);
         return home();
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "LogCapture.h"
 #include "engine/Jni.h"
 
 namespace jnitest {
@@ -12,9 +13,13 @@ namespace {
 class JavaVmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_TRUE(eng::Jni::createJavaVM(SORVEL_TEST_JAVA_CLASSES ":" SORVEL_TEST_JNI_JAVA,
-                                           {"-Xcheck:jni", "-Dsorvel.answerDelayMs=0",
-                                            "-Dsorvel.installed=jp.naver.line,twitter"}));
+        testkit::LogCapture log;
+        // The tests read the calls from StandIn.calls(); echoed on stderr they are only noise.
+        ASSERT_TRUE(eng::Jni::createJavaVM(
+            SORVEL_TEST_JAVA_CLASSES ":" SORVEL_TEST_JNI_JAVA,
+            {"-Xcheck:jni", "-Dsorvel.answerDelayMs=0", "-Dsorvel.echo=false",
+             "-Dsorvel.installed=jp.naver.line,twitter"}));
+        EXPECT_TRUE(log.contains("JNI: Java VM started", eng::LogLevel::Info));
     }
 };
 

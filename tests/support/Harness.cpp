@@ -94,6 +94,14 @@ AudioRecorder* Harness::audio() const {
 
 // --- Time -------------------------------------------------------------------------------------
 
+void Harness::runScene(eng::Scene* scene) {
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+}
+
 void Harness::stepFrames(int frames) {
     eng::Director* director = eng::Director::getInstance();
     for (int i = 0; i < frames; ++i) {

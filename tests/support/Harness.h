@@ -73,6 +73,8 @@ public:
     void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.2, int id = 0);
 
     // --- Nodes --------------------------------------------------------------------------------
+    // Runs `scene` as the first scene, or in place of the running one from the next frame on.
+    static void runScene(eng::Scene* scene);
     eng::Scene* scene() const;  // the running scene
     // Paths from the running scene (see the header comment); null or empty when nothing matches.
     eng::Node* find(const std::string& path) const;

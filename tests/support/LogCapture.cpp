@@ -1,5 +1,7 @@
 #include "LogCapture.h"
 
+#include <gtest/gtest.h>
+
 namespace testkit {
 
 LogCapture::LogCapture() {
@@ -11,6 +13,11 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() {
     eng::setLogSink({});
+    // A failed test shows what it logged, as it would have gone to stderr.
+    if (::testing::Test::HasFailure()) {
+        for (const eng::LogLine& line : lines_)
+            eng::logMessage(line.level, "%s", line.text.c_str());
+    }
 }
 
 std::vector<eng::LogLine> LogCapture::lines() const {

@@ -1,4 +1,6 @@
-// Collects every log line while it lives, from any thread (the web client logs from its own).
+// Collects every log line while it lives, from any thread (the web client logs from its own),
+// in place of stderr: a passing test prints none of the lines it expects. When the test has
+// failed by the time the capture goes, the lines are written to stderr after all.
 // The engine has one log sink, so one capture at a time: a test booted with a Harness reads the
 // harness's capture instead of making its own.
 #pragma once

@@ -7,7 +7,7 @@ import math
 
 from PIL import Image, ImageDraw, ImageFont
 
-FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
 
 # The game's palette (shared constants header of the game).
 TEXT = (80, 94, 102)

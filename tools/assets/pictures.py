@@ -135,7 +135,8 @@ TABLE = [
     row("img/hiyoko3.png", (160, 150), "chick", "excited"),
     row("img/hiyoko_fly1.png", (110, 96), "chick_fly", "up"),
     row("img/hiyoko_fly2.png", (110, 96), "chick_fly", "down"),
-    row("img/friend_gauge.png", (300, 56), "friend_gauge"),
+    # Low enough that the header's caption above it, 24 over its centre, stays clear of it.
+    row("img/friend_gauge.png", (300, 30), "friend_gauge"),
     row("img/star_gauge.png", (150, 56), "star_gauge"),
     row("img/gauge_min_zero.png", GAUGE, "gauge_empty"),
     row("img/gauge_mini%02d_max.png", GAUGE, "gauge_fill", False, over=(("stat", range(4), 1),)),

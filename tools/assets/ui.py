@@ -174,8 +174,7 @@ def friend_gauge(size):
     """The header's friendship frame: room for the mood icon on the left and the bar."""
     w, h = size
     img, d = D.canvas(size)
-    D.rounded(d, (h * 0.4, h * 0.12, w - 1, h - h * 0.12), h * 0.38, (255, 255, 255),
-              outline=D.FRIENDLY, width=3)
+    D.rounded(d, (h * 0.7, 0, w - 1, h - 1), h / 2, (255, 255, 255), outline=D.FRIENDLY, width=3)
     D.heart(d, (w - 16, h / 2), 9, D.FRIENDLY)
     return img
 

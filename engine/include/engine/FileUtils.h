@@ -57,10 +57,11 @@ public:
     // XML property lists. A missing file, a parse error, a file over kMaxPropertyListBytes or the
     // wrong root yields an empty result;
     // `error` (when given) then says why, and stays empty on success. A missing or empty file and
-    // the wrong root fail quietly; a malformed file also logs a warning. The readers take plist
+    // the wrong root fail quietly; a malformed file also logs a warning unless `error` is given
+    // (the caller then reports it). The readers take plist
     // 1.0 as Apple and Python's plistlib write it: UTF-8 text, 64-bit integers (decimal or 0x
     // hex), reals, booleans; dates and data read as strings.
-    // With `fault` given, nothing is logged: the caller reports.
+    // With `fault` given, nothing is logged either: the caller reports.
     ValueMap getValueMapFromFile(const std::string& path, std::string* error = nullptr,
                                  ReadFault* fault = nullptr) const;
     ValueVector getValueVectorFromFile(const std::string& path, std::string* error = nullptr) const;

@@ -75,6 +75,9 @@ public:
     static bool hasJavaVM() { return getJavaVM() != nullptr; }
     // The current thread's environment, attaching the thread when needed; null without a VM.
     static JNIEnv* getEnv();
+    // Java is off on purpose (the user asked for none): a call skipped for want of a VM is then
+    // a debug line, not a warning.
+    static void setJavaOff(bool off);
 
     // --- Static calls -------------------------------------------------------------------------
     // Whether the class has the static method (no warning when it has not).

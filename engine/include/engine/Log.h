@@ -1,6 +1,7 @@
 // Logging with levels, to stderr and to a sink that tests can read.
 // failedCheck() is the convention for a check that fails: it logs "Assert failed: %s" at debug
-// level, then "%s function:%s line:%d" at error level, and returns so that the caller goes on.
+// level, then "%s function:%s line:%d: %s" (the place, then the message) at error level, and
+// returns so that the caller goes on.
 #pragma once
 
 #include <functional>
@@ -21,9 +22,10 @@ void logMessage(LogLevel level, const char* format, ...) __attribute__((format(p
 #define ENG_LOG_WARN(...) ::eng::logMessage(::eng::LogLevel::Warn, __VA_ARGS__)
 #define ENG_LOG_ERROR(...) ::eng::logMessage(::eng::LogLevel::Error, __VA_ARGS__)
 
-// Lowest level written to stderr (default Info; SORVEL_LOG=debug lowers it). The sink sees all.
+// Lowest level written to stderr (default Info; SORVEL_LOG=debug lowers it).
 void setStderrLevel(LogLevel level);
-// A sink receives every line at every level; pass an empty function to remove it.
+// A sink receives every line at every level in place of stderr; pass an empty function to
+// remove it.
 void setLogSink(std::function<void(const LogLine&)> sink);
 
 void failedCheck(const char* message, const char* file, const char* function, int line);

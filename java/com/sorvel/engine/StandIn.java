@@ -7,9 +7,10 @@ import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.TimeUnit;
 
 /**
- * What both desktop activities share: a record of every call they receive (on stderr and for
- * tests to read) and answers sent back later from a Java thread, as a video or a share sheet
- * would. The delay is the system property "sorvel.answerDelayMs" (default 1000).
+ * What both desktop activities share: a record of every call they receive (on stderr, unless
+ * the system property "sorvel.echo" is false, and for tests to read) and answers sent back later
+ * from a Java thread, as a video or a share sheet would. The delay is the system property
+ * "sorvel.answerDelayMs" (default 1000).
  */
 public final class StandIn {
     private static final List<String> calls = new ArrayList<>();
@@ -22,10 +23,15 @@ public final class StandIn {
                 return thread;
             });
 
+    private static final boolean echo =
+            Boolean.parseBoolean(System.getProperty("sorvel.echo", "true"));
+
     private StandIn() {}
 
     public static synchronized void record(String call) {
-        System.err.println("[java] " + call);
+        if (echo) {
+            System.err.println("[java] " + call);
+        }
         calls.add(call);
     }
 
