@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "LogCapture.h"
 #include "Pictures.h"
 #include "TempDir.h"
 #include "engine/MainThreadQueue.h"
@@ -44,6 +45,7 @@ bool runUntil(const std::vector<Answer>& answers, size_t n) {
 
 TEST(ImageFileWriter, JobsAnswerInOrderOnTheMainThreadAndSayWhyOneFailed) {
     eng::MainThreadQueue::discardPending();
+    testkit::LogCapture log;
     testkit::TempDir dir;
     const std::vector<char> png = pngBytes(dir, 6, 4);
     std::vector<char> overCap = png;
@@ -79,6 +81,7 @@ TEST(ImageFileWriter, JobsAnswerInOrderOnTheMainThreadAndSayWhyOneFailed) {
         EXPECT_EQ(fs::exists(dir / cases[i].name), cases[i].written);
     }
     EXPECT_EQ(dir.read("b.jpg?v=1").substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(log.count("write failed", eng::LogLevel::Warn), 1u);
 }
 
 TEST(ImageFileWriter, ADestroyedWriterAnswersAtMostTheJobUnderWay) {
