@@ -315,6 +315,12 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& toWorld
             canvas->fill(area, color);
             return;
         }
+        // As programs over SDL fill rectangles: an opaque one replaces, blending nothing.
+        SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+        SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRect(sdl_, &area);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        return;
     }
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, nullptr, v, 4, kQuad, 6);

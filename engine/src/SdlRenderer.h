@@ -1,8 +1,8 @@
 // Internal: the renderer over SDL_Renderer that windows, the offscreen target and render
 // textures share. Frames are drawn at the design size into a canvas texture, then scaled whole
 // onto the output (letterboxed). A picture that stays a rectangle on screen (turned, scaled or
-// mirrored, not sheared) is a blit; sheared pictures, solid rectangles and triangles go through
-// SDL_RenderGeometry.
+// mirrored, not sheared) is a blit and an upright solid rectangle a rectangle fill; sheared
+// pictures, other solid rectangles and triangles go through SDL_RenderGeometry.
 #pragma once
 
 #include <SDL.h>

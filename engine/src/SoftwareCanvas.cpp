@@ -215,14 +215,15 @@ void SoftwareCanvas::fill(const SDL_Rect& area, const Color4B& color) {
         blendArea(surface_, inside, [rgb](Pixels) { return rgb; });
         return;
     }
-    // A solid triangle blends as its scratch surface does under SDL's alpha blitter.
+    // As SDL's blended rectangle fill: the colour times its alpha / 255, plus the frame times
+    // the rest / 255, each rounded down.
     const Lanes take = perPixel(Pixels{} + color.a);
     const Lanes keep = perPixel(Pixels{} + (255u - color.a));
     const Channels c = split(rgb);
-    const Pixels over = join(c.blueRed * take >> 8, c.greenAlpha * take >> 8);
+    const Pixels over = join(div255(c.blueRed * take), div255(c.greenAlpha * take));
     blendArea(surface_, inside, [over, keep](Pixels frame) {
         const Channels d = split(frame);
-        return over + join(d.blueRed * keep >> 8, d.greenAlpha * keep >> 8);
+        return over + join(div255(d.blueRed * keep), div255(d.greenAlpha * keep));
     });
 }
 

@@ -1,8 +1,7 @@
 // Internal: draws straight into the pixels of the software renderer's XRGB8888 output surface,
 // for the draws whose result it can give exactly as SDL's software renderer does: unturned solid
-// rectangles and unturned picture copies. SDL fills a blended rectangle as two triangles through
-// a scratch surface, and copies a tinted, faded or scaled picture through its general per-pixel
-// blitter; both cost several times what these loops do.
+// rectangles and unturned picture copies. SDL copies a tinted, faded or scaled picture through
+// its general per-pixel blitter, at several times what these loops cost.
 //
 // Decisions a caller must know:
 // - The arithmetic and the sampling are SDL's own, case by case, so a frame is the same pixel for
@@ -30,7 +29,7 @@ public:
 
     // Every pixel to `pixel` (a value of the surface's format), whatever the clip.
     void clear(uint32_t pixel);
-    // `area` blended with `color` as SDL blends a solid triangle.
+    // `area` blended with `color` as SDL fills a rectangle.
     void fill(const SDL_Rect& area, const Color4B& color);
     // The `from` part of `texture` (inside it) stretched over `to`, mirrored inside it by the
     // flips, its colour multiplied by `modulation`, blended over the frame or, with `blend`
