@@ -52,7 +52,8 @@ BENCH_INLINE Lanes perPixel(Pixels factor) {
 }
 
 // The arithmetic of the engine's renderer, without its shortcuts: each side times its share
-// / 256; with a tint, the picture times the tint, then each side times its share, / 255.
+// / 256; with a tint, the picture times the tint, then each side times its share, / 255; a
+// translucent colour (blendColourRow) as the latter.
 BENCH_INLINE Pixels blend(Pixels source, Pixels frame) {
     const Pixels a = source >> 24;
     const Lanes take = perPixel(a);
@@ -107,10 +108,10 @@ BENCH_WIDEST void blendColourRow(uint32_t* d, int count, uint32_t argb) {
     const Pixels colour = Pixels{} + argb;
     const Lanes take = perPixel(colour >> 24);
     const Lanes keep = perPixel(255 - (colour >> 24));
-    const Pixels over = join(blueRed(colour) * take >> 8, greenAlpha(colour) * take >> 8);
+    const Pixels over = join(div255(blueRed(colour) * take), div255(greenAlpha(colour) * take));
     eachEight(d, count, [&](int x, int n) {
         const Pixels frame = load(d + x, n);
-        return over + join(blueRed(frame) * keep >> 8, greenAlpha(frame) * keep >> 8);
+        return over + join(div255(blueRed(frame) * keep), div255(greenAlpha(frame) * keep));
     });
 }
 
