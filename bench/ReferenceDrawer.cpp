@@ -14,7 +14,9 @@ namespace {
 using Pixels = uint32_t __attribute__((vector_size(32)));
 using Lanes = uint16_t __attribute__((vector_size(32)));
 
-#if defined(__x86_64__)
+// Clang refuses the baseline copy of such loops (its vectors would cross calls there): it
+// builds the baseline alone.
+#if defined(__x86_64__) && !defined(__clang__)
 #define BENCH_WIDEST __attribute__((target_clones("avx2", "default")))
 #else
 #define BENCH_WIDEST

@@ -20,6 +20,8 @@ using Pixels = uint32_t __attribute__((vector_size(32)));
 using Lanes = uint16_t __attribute__((vector_size(32)));
 constexpr int kWidth = 8;
 
+// Clang refuses the baseline copy of such loops (its vectors would cross calls there): it
+// builds the baseline alone.
 #if defined(__x86_64__) && !defined(__clang__)
 #define ENG_WIDEST __attribute__((target_clones("avx2", "default")))
 #else
