@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ActionLayer.h"
+#include "BenchWindow.h"
 #include "DataManager.h"
 #include "GameScene.h"
 #include "Harness.h"
@@ -26,14 +27,6 @@ namespace {
 const eng::Size kDesign(600, 1024);
 
 enum class Output { Software, SdlAlone, Window };
-
-// One window for the whole program, opened at its first use: every repetition of every window
-// case then draws into the same window, or skips alike when there is none.
-eng::View* sharedWindow() {
-    static const std::unique_ptr<eng::View> window =
-        eng::View::createWindow("sorvel bench", kDesign, kDesign);
-    return window.get();
-}
 
 // A returning player past the tutorial: the room holds 15 toys.
 void returningPlayer(testkit::Harness& harness) {
@@ -94,7 +87,7 @@ void BM_Screen(benchmark::State& state, void (*open)(testkit::Harness&), Output 
     std::unique_ptr<eng::View> offscreen;
     eng::View* view = nullptr;
     if (output == Output::Window) {
-        view = sharedWindow();
+        view = bench::window();
     } else {
         offscreen = eng::View::createOffscreen(kDesign);
         view = offscreen.get();
