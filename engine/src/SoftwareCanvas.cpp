@@ -13,9 +13,9 @@ static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "pictures are read as little-endi
 // (Texture2D::getArgbPixels). The channels of eight pixels are scaled as 16-bit lanes, two per
 // pixel and vector: blue and red, then green and alpha (the frame's unused top byte); no product
 // exceeds 255 * 255. The build targets every x86-64, so the loops are compiled twice, for AVX2
-// and for the baseline (SSE2, two halves a vector), and the machine picks at load time. The
-// helpers are always inlined into those loops: no call passes a vector, and each copy of a loop
-// gets its own instructions.
+// and for the baseline (SSE2, two halves a vector; NEON does the same elsewhere), and the
+// machine picks at load time. The helpers are always inlined into those loops: no call passes a
+// vector, and each copy of a loop gets its own instructions.
 using Pixels = uint32_t __attribute__((vector_size(32)));
 using Lanes = uint16_t __attribute__((vector_size(32)));
 constexpr int kWidth = 8;
