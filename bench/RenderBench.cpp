@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindow.h"
 #include "TalkText.h"
 #include "TempDir.h"
 #include "engine/FileUtils.h"
@@ -102,7 +103,7 @@ BENCHMARK(BM_SoftwareFrame)
     ->Unit(benchmark::kMillisecond);
 
 void BM_WindowFrame(benchmark::State& state) {
-    auto view = eng::View::createWindow("sorvel bench", kDesign, kDesign);
+    eng::View* view = bench::window();
     if (!view) {
         state.SkipWithError("no display");
         return;

@@ -1,23 +1,21 @@
 // Whole screens of the game, one drawn frame each: the home screen with 15 toys and the chick, the
 // shop with its list, the stage mid-play and a story page. Each screen is drawn by the offscreen
-// software renderer, by SDL's own software renderer alone (the direct drawing path off), by the
-// window's accelerated renderer where a display exists, and set against the memory floor: the
-// frame's pixels copied once per layer of overdraw. One frame step (logic only) of the home
-// screen and of the stage closes the file.
+// software renderer, with the plain reference drawer (ReferenceDrawer.h) timed on the same frame
+// in the same loop, so that their ratio sees the same machine; by SDL's own software renderer
+// alone (the direct drawing path off); and by the window's accelerated renderer where a display
+// exists. One frame of each screen stepped and drawn, the budget a frame has, closes the file.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstring>
-#include <functional>
+#include <chrono>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "ActionLayer.h"
+#include "BenchWindow.h"
 #include "DataManager.h"
 #include "GameScene.h"
 #include "Harness.h"
 #include "OpeningScene.h"
+#include "ReferenceDrawer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"
@@ -28,42 +26,7 @@ namespace {
 
 const eng::Size kDesign(600, 1024);
 
-// Adds up the screen area every primitive of a frame covers, without drawing.
-class AreaCounter : public eng::Renderer {
-public:
-    void renderFrame(eng::Node* scene, const eng::Color4B&) override {
-        area = 0;
-        visit(scene);
-    }
-    void drawTexture(const eng::Texture2D&, const eng::Rect&, const eng::Rect& dest,
-                     const eng::AffineTransform& toWorld, const eng::Color4B&, bool,
-                     bool) override {
-        add(toWorld.applyToRect(dest));
-    }
-    void drawSolidRect(const eng::Rect& rect, const eng::AffineTransform& toWorld,
-                       const eng::Color4B&) override {
-        add(toWorld.applyToRect(rect));
-    }
-    void drawTriangles(const eng::Texture2D*, const eng::Vertex* v, size_t count,
-                       const eng::AffineTransform& toWorld) override {
-        for (size_t i = 0; i + 2 < count; i += 3) {
-            const eng::Vec2 a = toWorld.apply(v[i].position), b = toWorld.apply(v[i + 1].position),
-                            c = toWorld.apply(v[i + 2].position);
-            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-        }
-    }
-    double area = 0;
-
-private:
-    void add(const eng::Rect& r) {
-        const double w = std::min<double>(r.getMaxX(), kDesign.width) - std::max(0.f, r.getMinX());
-        const double h = std::min<double>(r.getMaxY(), kDesign.height) - std::max(0.f, r.getMinY());
-        if (w > 0 && h > 0)
-            area += w * h;
-    }
-};
-
-enum class Output { Software, SdlAlone, Window, Floor };
+enum class Output { Software, SdlAlone, Window };
 
 // A returning player past the tutorial: the room holds 15 toys.
 void returningPlayer(testkit::Harness& harness) {
@@ -115,46 +78,67 @@ void openStory(testkit::Harness& harness) {
     harness.stepSeconds(4.0);
 }
 
+using Clock = std::chrono::steady_clock;
+
 void BM_Screen(benchmark::State& state, void (*open)(testkit::Harness&), Output output) {
     testkit::Harness harness;
     open(harness);
     eng::Scene* scene = harness.scene();
-    if (output == Output::Floor) {
-        AreaCounter counter;
-        counter.renderFrame(scene, eng::Color4B());
-        const double layers = counter.area / (kDesign.width * kDesign.height);
-        const int copies = std::max(1, static_cast<int>(std::ceil(layers)));
-        const size_t bytes = static_cast<size_t>(kDesign.width * kDesign.height) * 4;
-        std::vector<unsigned char> from(bytes, 1), to(bytes);
-        for (auto _ : state) {
-            for (int i = 0; i < copies; ++i) {
-                std::memcpy(to.data(), from.data(), bytes);
-                benchmark::ClobberMemory();
-            }
-        }
-        state.counters["overdraw"] = layers;
-        return;
+    std::unique_ptr<eng::View> offscreen;
+    eng::View* view = nullptr;
+    if (output == Output::Window) {
+        view = bench::window();
+    } else {
+        offscreen = eng::View::createOffscreen(kDesign);
+        view = offscreen.get();
     }
-    std::unique_ptr<eng::View> view =
-        output == Output::Window ? eng::View::createWindow("sorvel bench", kDesign, kDesign)
-                                 : eng::View::createOffscreen(kDesign);
     if (!view) {
         state.SkipWithError(output == Output::Window ? "no display" : "no offscreen renderer");
         return;
     }
-    view->getRenderer().setDirectDrawing(output != Output::SdlAlone);
-    for (auto _ : state)
-        view->getRenderer().renderFrame(scene, eng::Color4B(0, 0, 0, 0));
+    eng::Renderer& renderer = view->getRenderer();
+    renderer.setDirectDrawing(output != Output::SdlAlone);
+    const eng::Color4B noOverlay(0, 0, 0, 0);
+    if (output != Output::Software) {
+        for (auto _ : state) {
+            const Clock::time_point start = Clock::now();
+            renderer.renderFrame(scene, noOverlay);
+            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        return;
+    }
+    // Each software frame is followed by the reference's frame of the same scene.
+    bench::ReferenceDrawer reference(kDesign);
+    Clock::duration software{}, referenceTime{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        renderer.renderFrame(scene, noOverlay);
+        const Clock::time_point drawn = Clock::now();
+        reference.renderFrame(scene, noOverlay);
+        referenceTime += Clock::now() - drawn;
+        software += drawn - start;
+        state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
+    }
+    const double referenceMs = std::chrono::duration<double, std::milli>(referenceTime).count();
+    state.counters["reference_ms"] = referenceMs / static_cast<double>(state.iterations());
+    state.counters["vs_reference"] =
+        std::chrono::duration<double, std::milli>(software).count() / referenceMs;
+    const bench::ReferenceDrawer::Census& census = reference.census();
+    state.counters["upright"] = census.upright;
+    state.counters["mapped"] = census.mapped;
+    state.counters["rects"] = census.rectangles;
+    state.counters["triangles"] = census.triangles;
 }
 
 #define SORVEL_SCREEN(name, open)                                          \
     BENCHMARK_CAPTURE(BM_Screen, name##_software, open, Output::Software)  \
+        ->UseManualTime()                                                  \
         ->Unit(benchmark::kMillisecond);                                   \
     BENCHMARK_CAPTURE(BM_Screen, name##_sdl_alone, open, Output::SdlAlone) \
-        ->Unit(benchmark::kMillisecond);                                   \
-    BENCHMARK_CAPTURE(BM_Screen, name##_memory_floor, open, Output::Floor) \
+        ->UseManualTime()                                                  \
         ->Unit(benchmark::kMillisecond);                                   \
     BENCHMARK_CAPTURE(BM_Screen, name##_window, open, Output::Window)      \
+        ->UseManualTime()                                                  \
         ->Unit(benchmark::kMillisecond);
 
 SORVEL_SCREEN(home, openHome)
@@ -162,15 +146,24 @@ SORVEL_SCREEN(shop, openShop)
 SORVEL_SCREEN(stage, openStage)
 SORVEL_SCREEN(story, openStory)
 
-// The frame loop alone: no renderer is set, so a step runs the scheduler, the actions and the
-// screens' updates. 300 frames (10 s) keep the stage inside its play time.
-void BM_ScreenStep(benchmark::State& state, void (*open)(testkit::Harness&)) {
+// A whole frame as the game runs it: the scheduler, the actions and the screens' updates, then the
+// software renderer's drawing. 300 frames (10 s) keep the stage inside its play time.
+void BM_ScreenFrame(benchmark::State& state, void (*open)(testkit::Harness&)) {
     testkit::Harness harness;
     open(harness);
+    std::unique_ptr<eng::View> view = eng::View::createOffscreen(kDesign);
+    if (!view) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    eng::Director::getInstance()->setRenderer(&view->getRenderer());
     for (auto _ : state)
         harness.stepFrames(1);
+    eng::Director::getInstance()->setRenderer(nullptr);
 }
-BENCHMARK_CAPTURE(BM_ScreenStep, home, openHome)->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK_CAPTURE(BM_ScreenStep, stage, openStage)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_ScreenFrame, home, openHome)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_ScreenFrame, shop, openShop)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_ScreenFrame, stage, openStage)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK_CAPTURE(BM_ScreenFrame, story, openStory)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -149,8 +149,9 @@ void SdlRenderer::renderFrame(Node* scene, const Color4B& overlay) {
     }
     current().clips.clear();
     bindCurrent();
-    if (std::optional<SoftwareCanvas> canvas = directCanvas()) {
-        canvas->clear(SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
+    background_.reset();
+    if (directCanvas()) {
+        background_ = SDL_MapRGBA(surface_->format, 0, 0, 0, 255);
     } else {
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
         SDL_RenderClear(sdl_);
@@ -160,6 +161,7 @@ void SdlRenderer::renderFrame(Node* scene, const Color4B& overlay) {
     if (overlay.a > 0) {
         drawSolidRect(Rect(0, 0, design_.width, design_.height), AffineTransform(), overlay);
     }
+    settleBackground();
 
     SDL_Texture* canvas = current().texture;
     if (canvas) {
@@ -187,7 +189,12 @@ std::optional<SoftwareCanvas> SdlRenderer::directCanvas() {
     if (!directDrawing_ || !surface_ || targets_.size() != 1 || t.texture || SDL_MUSTLOCK(surface_))
         return std::nullopt;
     SDL_RenderFlush(sdl_);  // whatever SDL still holds lands first
-    return SoftwareCanvas(surface_, t.clips.empty() ? nullptr : &t.clips.back());
+    return SoftwareCanvas(surface_, t.clips.empty() ? nullptr : &t.clips.back(), &background_);
+}
+
+void SdlRenderer::settleBackground() {
+    if (background_)
+        SoftwareCanvas(surface_, nullptr, &background_).settle();
 }
 
 bool SdlRenderer::copyDirect(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst,
@@ -277,6 +284,7 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& textureRect,
         const bool blend = !texture.isOpaque() || color.a != 255;
         if (angle == 0 && copyDirect(texture, src, dst, flipX, flipV, color, blend))
             return;
+        settleBackground();
         SDL_Texture* sdlTexture = textureFor(texture);
         if (!sdlTexture)
             return;
@@ -291,6 +299,7 @@ void SdlRenderer::drawTexture(const Texture2D& texture, const Rect& textureRect,
     SDL_Texture* sdlTexture = textureFor(texture);
     if (!sdlTexture)
         return;
+    settleBackground();
     SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
     SDL_SetTextureAlphaMod(sdlTexture, 255);
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
@@ -315,7 +324,15 @@ void SdlRenderer::drawSolidRect(const Rect& rect, const AffineTransform& toWorld
             canvas->fill(area, color);
             return;
         }
+        settleBackground();
+        // As programs over SDL fill rectangles: an opaque one replaces, blending nothing.
+        SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+        SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRect(sdl_, &area);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        return;
     }
+    settleBackground();
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(sdl_, nullptr, v, 4, kQuad, 6);
 }
@@ -328,6 +345,7 @@ void SdlRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices
     SDL_Texture* sdlTexture = texture ? textureFor(*texture) : nullptr;
     if (texture && !sdlTexture)
         return;
+    settleBackground();
     std::vector<SDL_Vertex> v(count);
     for (size_t i = 0; i < count; ++i) {
         v[i].position = toPixels(toWorld, vertices[i].position);

@@ -1,8 +1,8 @@
 // Internal: the renderer over SDL_Renderer that windows, the offscreen target and render
 // textures share. Frames are drawn at the design size into a canvas texture, then scaled whole
 // onto the output (letterboxed). A picture that stays a rectangle on screen (turned, scaled or
-// mirrored, not sheared) is a blit; sheared pictures, solid rectangles and triangles go through
-// SDL_RenderGeometry.
+// mirrored, not sheared) is a blit and an upright solid rectangle a rectangle fill; sheared
+// pictures, other solid rectangles and triangles go through SDL_RenderGeometry.
 #pragma once
 
 #include <SDL.h>
@@ -72,6 +72,8 @@ private:
     // software renderer drawing its frame, neither into a render texture nor into a canvas to
     // scale.
     std::optional<SoftwareCanvas> directCanvas();
+    // Writes the frame's background if it still waits (see SoftwareCanvas): before SDL draws.
+    void settleBackground();
     bool directDrawing_ = true;
     // An unturned copy drawn into the frame's pixels as SDL would draw it; false leaves it to SDL.
     bool copyDirect(const Texture2D& texture, const SDL_Rect& src, const SDL_FRect& dst, bool flipX,
@@ -82,6 +84,8 @@ private:
     SDL_Renderer* sdl_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     RendererToken token_;
+    // The frame's background not yet written into the software output's pixels.
+    std::optional<uint32_t> background_;
     Size design_;
     // targets_[0] is the canvas of the design size; render textures stack above it.
     std::vector<Target> targets_;

@@ -9,47 +9,59 @@ namespace {
 
 static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "pictures are read as little-endian words");
 
-// Pixels go four at a time through vectors (the compiler's SSE2 or NEON): the frame's XRGB words
-// and pictures' ARGB words (Texture2D::getArgbPixels). The channels of four pixels are scaled as
-// 16-bit lanes, two per pixel and vector: blue and red, then green and alpha (the frame's unused
-// top byte); no product exceeds 255 * 255. The helpers are inline because GCC otherwise leaves some
-// as calls, passing the vectors through memory.
-using Pixels = uint32_t __attribute__((vector_size(16)));
-using Lanes = uint16_t __attribute__((vector_size(16)));
+// Pixels go eight at a time through vectors: the frame's XRGB words and pictures' ARGB words
+// (Texture2D::getArgbPixels). The channels of eight pixels are scaled as 16-bit lanes, two per
+// pixel and vector: blue and red, then green and alpha (the frame's unused top byte); no product
+// exceeds 255 * 255. The build targets every x86-64, so the loops are compiled twice, for AVX2
+// and for the baseline (SSE2, two halves a vector; NEON does the same elsewhere), and the
+// machine picks at load time. The helpers are always inlined into those loops: no call passes a
+// vector, and each copy of a loop gets its own instructions.
+using Pixels = uint32_t __attribute__((vector_size(32)));
+using Lanes = uint16_t __attribute__((vector_size(32)));
+constexpr int kWidth = 8;
+
+// Clang refuses the baseline copy of such loops (its vectors would cross calls there): it
+// builds the baseline alone.
+#if defined(__x86_64__) && !defined(__clang__)
+#define ENG_WIDEST __attribute__((target_clones("avx2", "default")))
+#else
+#define ENG_WIDEST
+#endif
+#define ENG_VECTOR inline __attribute__((always_inline))
 
 struct Channels {
     Lanes blueRed;
     Lanes greenAlpha;
 };
 
-inline Channels split(Pixels p) {
+ENG_VECTOR Channels split(Pixels p) {
     const auto lanes = reinterpret_cast<Lanes>(p);
     return Channels{lanes & 0xff, lanes >> 8};
 }
 
-inline Pixels join(Lanes blueRed, Lanes greenAlpha) {
+ENG_VECTOR Pixels join(Lanes blueRed, Lanes greenAlpha) {
     return reinterpret_cast<Pixels>(blueRed | greenAlpha << 8);
 }
 
 // Each pixel's factor (0..255) in both of its lanes.
-inline Lanes perPixel(Pixels factor) {
+ENG_VECTOR Lanes perPixel(Pixels factor) {
     return reinterpret_cast<Lanes>(factor | factor << 16);
 }
 
 // v / 255 rounded down, as SDL's modulating blitter divides.
-inline Lanes div255(Lanes v) {
+ENG_VECTOR Lanes div255(Lanes v) {
     return (v + 1 + (v >> 8)) >> 8;
 }
 
 // All ones in the pixels where `where` holds.
 template <class Mask>
-inline Pixels maskOf(Mask where) {
+ENG_VECTOR Pixels maskOf(Mask where) {
     return reinterpret_cast<Pixels>(where);
 }
 
 // SDL's alpha blitter (pictures copied without modulation): each side times its share / 256,
 // rounded down; transparent pixels keep the frame and opaque ones replace it.
-inline Pixels alphaBlend(Pixels argb, Pixels frame) {
+ENG_VECTOR Pixels alphaBlend(Pixels argb, Pixels frame) {
     const Pixels a = argb >> 24;
     const Lanes take = perPixel(a);
     const Lanes keep = perPixel(255 - a);
@@ -65,12 +77,12 @@ inline Pixels alphaBlend(Pixels argb, Pixels frame) {
 // SDL's modulating blitter: the colour and alpha times the modulation / 255, the colour times
 // the alpha / 255, then the frame times the rest / 255, each rounded down. Transparent and opaque
 // pixels need no case of their own: x * 255 / 255 is x.
-inline Channels modulate(Pixels argb, const Channels& by) {
+ENG_VECTOR Channels modulate(Pixels argb, const Channels& by) {
     const Channels s = split(argb);
     return Channels{div255(s.blueRed * by.blueRed), div255(s.greenAlpha * by.greenAlpha)};
 }
 
-inline Pixels modulatedBlend(Pixels argb, Pixels frame, const Channels& by) {
+ENG_VECTOR Pixels modulatedBlend(Pixels argb, Pixels frame, const Channels& by) {
     const Channels s = modulate(argb, by);
     const Pixels a = reinterpret_cast<Pixels>(s.greenAlpha) >> 16;
     const Lanes take = perPixel(a);
@@ -85,28 +97,47 @@ uint32_t* surfaceRow(SDL_Surface* surface, int y) {
                                        static_cast<ptrdiff_t>(y) * surface->pitch);
 }
 
-// The first `count` (1..4) pixels at `p`.
-inline Pixels loadPixels(const void* p, int count = 4) {
+// The first `count` (1..8) pixels at `p`.
+ENG_VECTOR Pixels loadPixels(const void* p, int count = kWidth) {
     Pixels v{};
     std::memcpy(&v, p, static_cast<size_t>(count) * 4);
     return v;
 }
 
-inline void storePixels(void* p, Pixels v, int count = 4) {
+ENG_VECTOR void storePixels(void* p, Pixels v, int count = kWidth) {
     std::memcpy(p, &v, static_cast<size_t>(count) * 4);
 }
 
 // frame = blend(frame) over `area`.
 template <class Blend>
-void blendArea(SDL_Surface* surface, const SDL_Rect& area, Blend blend) {
+ENG_VECTOR void blendArea(SDL_Surface* surface, const SDL_Rect& area, Blend blend) {
     for (int y = area.y; y < area.y + area.h; ++y) {
         uint32_t* d = surfaceRow(surface, y) + area.x;
         int x = 0;
-        for (; x + 4 <= area.w; x += 4)
+        for (; x + kWidth <= area.w; x += kWidth)
             storePixels(d + x, blend(loadPixels(d + x)));
         if (x < area.w)
             storePixels(d + x, blend(loadPixels(d + x, area.w - x)), area.w - x);
     }
+}
+
+ENG_WIDEST void fillOpaque(SDL_Surface* surface, const SDL_Rect& area, uint32_t pixel) {
+    const Pixels pixels = Pixels{} + pixel;
+    blendArea(surface, area, [pixels](Pixels) { return pixels; });
+}
+
+// As SDL's blended rectangle fill: the colour times its alpha / 255, plus the frame times the
+// rest / 255, each rounded down.
+ENG_WIDEST void fillBlended(SDL_Surface* surface, const SDL_Rect& area, uint32_t rgb,
+                            uint8_t alpha) {
+    const Lanes take = perPixel(Pixels{} + alpha);
+    const Lanes keep = perPixel(Pixels{} + (255u - alpha));
+    const Channels c = split(Pixels{} + rgb);
+    const Pixels over = join(div255(c.blueRed * take), div255(c.greenAlpha * take));
+    blendArea(surface, area, [over, keep](Pixels frame) {
+        const Channels d = split(frame);
+        return over + join(div255(d.blueRed * keep), div255(d.greenAlpha * keep));
+    });
 }
 
 // Which picture pixel lands on each destination pixel: SDL steps through the source in 16.16
@@ -131,45 +162,80 @@ struct Sampling {
 };
 
 // No pixel with any alpha: a blend leaves the frame as it is under them.
-inline bool allClear(Pixels argb) {
+ENG_VECTOR bool allClear(Pixels argb) {
     const Pixels alpha = argb & 0xff000000;
-    uint64_t halves[2];
-    std::memcpy(halves, &alpha, sizeof halves);
-    return (halves[0] | halves[1]) == 0;
+    uint64_t quarters[4];
+    std::memcpy(quarters, &alpha, sizeof quarters);
+    return (quarters[0] | quarters[1] | quarters[2] | quarters[3]) == 0;
 }
 
-// frame = blend(source pixel, frame) over `area`, a part of `dest`; with `blends`, runs of four
-// transparent source pixels are skipped.
+// d[i] = blend(s[i], d[i]) for `count` pixels; with `blends`, runs of transparent source pixels
+// are skipped.
 template <class Blend>
-void copyArea(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
-              const Sampling& sampling, bool blends, Blend blend) {
+ENG_VECTOR void blendRun(uint32_t* d, const uint32_t* s, int count, bool blends, Blend blend) {
+    int x = 0;
+    for (; x + kWidth <= count; x += kWidth) {
+        const Pixels p = loadPixels(s + x);
+        if (!blends || !allClear(p))
+            storePixels(d + x, blend(p, loadPixels(d + x)));
+    }
+    if (x < count) {
+        const int n = count - x;
+        storePixels(d + x, blend(loadPixels(s + x, n), loadPixels(d + x, n)), n);
+    }
+}
+
+// frame = blend(source pixel, frame) over `area`, a part of `dest`. Rows that are not read
+// straight are sampled a stretch at a time into a buffer first: vectors put together lane by
+// lane would wait on their own stores.
+template <class Blend>
+ENG_VECTOR void copyArea(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
+                         const Sampling& sampling, bool blends, Blend blend) {
+    constexpr int kStretch = 16 * kWidth;
     const bool straight = sampling.straight();
+    const int first = area.x - dest.x;
+    uint32_t line[kStretch];
     for (int y = area.y; y < area.y + area.h; ++y) {
         const uint32_t* source = sampling.row(y - dest.y);
-        const auto pixel = [&](int x) { return source[sampling.column(area.x - dest.x + x)]; };
         uint32_t* d = surfaceRow(surface, y) + area.x;
-        int x = 0;
         if (straight) {
-            const uint32_t* s = source + (area.x - dest.x);
-            for (; x + 4 <= area.w; x += 4) {
-                const Pixels p = loadPixels(s + x);
-                if (!blends || !allClear(p))
-                    storePixels(d + x, blend(p, loadPixels(d + x)));
-            }
-        } else {
-            for (; x + 4 <= area.w; x += 4) {
-                const Pixels s{pixel(x), pixel(x + 1), pixel(x + 2), pixel(x + 3)};
-                if (!blends || !allClear(s))
-                    storePixels(d + x, blend(s, loadPixels(d + x)));
-            }
+            blendRun(d, source + first, area.w, blends, blend);
+            continue;
         }
-        if (x < area.w) {
-            Pixels s{};
-            for (int i = 0; x + i < area.w; ++i)
-                s[i] = pixel(x + i);
-            const int count = area.w - x;
-            storePixels(d + x, blend(s, loadPixels(d + x, count)), count);
+        for (int x = 0; x < area.w; x += kStretch) {
+            const int n = std::min(kStretch, area.w - x);
+            for (int i = 0; i < n; ++i)
+                line[i] = source[sampling.column(first + x + i)];
+            blendRun(d + x, line, n, blends, blend);
         }
+    }
+}
+
+// How a picture's pixel meets the frame's: as SDL's blitters do, case by case (see copy()).
+enum class Meeting { Replace, AlphaBlend, ModulatedReplace, ModulatedBlend };
+
+ENG_WIDEST void copyPixels(SDL_Surface* surface, const SDL_Rect& area, const SDL_Rect& dest,
+                           const Sampling& sampling, Meeting meeting, uint32_t modulation) {
+    const Channels by = split(Pixels{} + modulation);
+    switch (meeting) {
+        case Meeting::Replace:
+            copyArea(surface, area, dest, sampling, false,
+                     [](Pixels argb, Pixels) { return argb; });
+            break;
+        case Meeting::AlphaBlend:
+            copyArea(surface, area, dest, sampling, true,
+                     [](Pixels argb, Pixels frame) { return alphaBlend(argb, frame); });
+            break;
+        case Meeting::ModulatedReplace:
+            copyArea(surface, area, dest, sampling, false, [&by](Pixels argb, Pixels) {
+                const Channels s = modulate(argb, by);
+                return join(s.blueRed, s.greenAlpha);
+            });
+            break;
+        case Meeting::ModulatedBlend:
+            copyArea(surface, area, dest, sampling, true,
+                     [&by](Pixels argb, Pixels frame) { return modulatedBlend(argb, frame, by); });
+            break;
     }
 }
 
@@ -189,7 +255,9 @@ bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 }  // namespace
 
-SoftwareCanvas::SoftwareCanvas(SDL_Surface* surface, const SDL_Rect* clip) : surface_(surface) {
+SoftwareCanvas::SoftwareCanvas(SDL_Surface* surface, const SDL_Rect* clip,
+                               std::optional<uint32_t>* background)
+    : surface_(surface), background_(background) {
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     if (!clip)
         clip_ = whole;
@@ -197,33 +265,33 @@ SoftwareCanvas::SoftwareCanvas(SDL_Surface* surface, const SDL_Rect* clip) : sur
         clip_ = SDL_Rect{0, 0, 0, 0};
 }
 
-void SoftwareCanvas::clear(uint32_t pixel) {
-    for (int y = 0; y < surface_->h; ++y) {
-        if (pixel == 0)
-            std::memset(surfaceRow(surface_, y), 0, static_cast<size_t>(surface_->w) * 4);
-        else
-            std::fill_n(surfaceRow(surface_, y), surface_->w, pixel);
-    }
+void SoftwareCanvas::settle() {
+    if (!background_ || !*background_)
+        return;
+    const uint32_t pixel = **background_;
+    background_->reset();
+    fillOpaque(surface_, SDL_Rect{0, 0, surface_->w, surface_->h}, pixel);
+}
+
+bool SoftwareCanvas::coversAll(const SDL_Rect& area) const {
+    const SDL_Rect whole{0, 0, surface_->w, surface_->h};
+    return contains(area, whole) && contains(clip_, whole);
 }
 
 void SoftwareCanvas::fill(const SDL_Rect& area, const Color4B& color) {
     SDL_Rect inside;
     if (color.a == 0 || !SDL_IntersectRect(&area, &clip_, &inside))
         return;
-    const Pixels rgb = Pixels{} + (uint32_t{color.r} << 16 | uint32_t{color.g} << 8 | color.b);
-    if (color.a == 255) {
-        blendArea(surface_, inside, [rgb](Pixels) { return rgb; });
+    const uint32_t rgb = uint32_t{color.r} << 16 | uint32_t{color.g} << 8 | color.b;
+    if (color.a == 255 && background_ && coversAll(area)) {
+        *background_ = rgb;  // hides whatever the frame was to have under it
         return;
     }
-    // A solid triangle blends as its scratch surface does under SDL's alpha blitter.
-    const Lanes take = perPixel(Pixels{} + color.a);
-    const Lanes keep = perPixel(Pixels{} + (255u - color.a));
-    const Channels c = split(rgb);
-    const Pixels over = join(c.blueRed * take >> 8, c.greenAlpha * take >> 8);
-    blendArea(surface_, inside, [over, keep](Pixels frame) {
-        const Channels d = split(frame);
-        return over + join(d.blueRed * keep >> 8, d.greenAlpha * keep >> 8);
-    });
+    settle();
+    if (color.a == 255)
+        fillOpaque(surface_, inside, rgb);
+    else
+        fillBlended(surface_, inside, rgb, color.a);
 }
 
 bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const SDL_Rect& to,
@@ -239,6 +307,11 @@ bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
     SDL_Rect inside;
     if (!SDL_IntersectRect(&to, &clip_, &inside))
         return true;
+    // A picture that replaces every pixel of the frame hides what the frame was to have under it.
+    if (blend || !coversAll(to))
+        settle();
+    else if (background_)
+        background_->reset();
     const ptrdiff_t stride = texture.getPixelsWide();
     const Sampling sampling{texture.getArgbPixels() + from.y * stride + from.x,
                             stride,
@@ -247,9 +320,6 @@ bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
                             (static_cast<uint32_t>(from.h) << 16) / static_cast<uint32_t>(to.h),
                             flipX,
                             flipY};
-    const auto run = [&](auto blendPixels) {
-        copyArea(surface_, inside, to, sampling, blend, blendPixels);
-    };
 
     // SDL modulates when any channel of the colour, or the alpha, is below 255, and rounds
     // differently when it does. Its scaling blitter rounds as the modulating one, except that a
@@ -259,23 +329,13 @@ bool SoftwareCanvas::copy(const Texture2D& texture, const SDL_Rect& from, const 
     const bool exact = modulated || (scaled && !offSurface);
     if (!exact && !blend && sampling.straight()) {
         copyRows(surface_, inside, to, sampling);
-    } else if (!exact && !blend) {
-        run([](Pixels argb, Pixels) { return argb; });
-    } else if (!exact) {
-        run([](Pixels argb, Pixels frame) { return alphaBlend(argb, frame); });
-    } else {
-        const Channels by =
-            split(Pixels{} + (uint32_t{modulation.a} << 24 | uint32_t{modulation.r} << 16 |
-                              uint32_t{modulation.g} << 8 | modulation.b));
-        if (!blend) {
-            run([&by](Pixels argb, Pixels) {
-                const Channels s = modulate(argb, by);
-                return join(s.blueRed, s.greenAlpha);
-            });
-        } else {
-            run([&by](Pixels argb, Pixels frame) { return modulatedBlend(argb, frame, by); });
-        }
+        return true;
     }
+    const Meeting meeting = exact ? (blend ? Meeting::ModulatedBlend : Meeting::ModulatedReplace)
+                                  : (blend ? Meeting::AlphaBlend : Meeting::Replace);
+    copyPixels(surface_, inside, to, sampling, meeting,
+               uint32_t{modulation.a} << 24 | uint32_t{modulation.r} << 16 |
+                   uint32_t{modulation.g} << 8 | modulation.b);
     return true;
 }
 

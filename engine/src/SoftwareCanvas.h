@@ -1,8 +1,7 @@
 // Internal: draws straight into the pixels of the software renderer's XRGB8888 output surface,
 // for the draws whose result it can give exactly as SDL's software renderer does: unturned solid
-// rectangles and unturned picture copies. SDL fills a blended rectangle as two triangles through
-// a scratch surface, and copies a tinted, faded or scaled picture through its general per-pixel
-// blitter; both cost several times what these loops do.
+// rectangles and unturned picture copies. SDL copies a tinted, faded or scaled picture through
+// its general per-pixel blitter, at several times what these loops cost.
 //
 // Decisions a caller must know:
 // - The arithmetic and the sampling are SDL's own, case by case, so a frame is the same pixel for
@@ -12,11 +11,16 @@
 // - Rectangles are in output pixels, y down, already truncated to whole pixels as SDL does.
 // - Nothing is drawn outside the clip given at construction (itself cut to the surface).
 // - Pictures are read from the texture's own pixels: nothing is uploaded or cached.
+// - The frame's background (the clear, or an opaque fill over all of it) can wait in the
+//   renderer's keeping: a draw that hides the whole frame under opaque pixels replaces or drops
+//   it unwritten, any other draw writes it first, and so must whoever draws into the frame
+//   another way (settle()).
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/Texture2D.h"
 #include "engine/Types.h"
@@ -25,12 +29,14 @@ namespace eng {
 
 class SoftwareCanvas {
 public:
-    // `clip` null: the whole surface.
-    SoftwareCanvas(SDL_Surface* surface, const SDL_Rect* clip);
+    // `clip` null: the whole surface. `background`, when given, is the pixel value the whole
+    // frame is to have under the draws to come, not written yet (none: nothing waits).
+    SoftwareCanvas(SDL_Surface* surface, const SDL_Rect* clip,
+                   std::optional<uint32_t>* background = nullptr);
 
-    // Every pixel to `pixel` (a value of the surface's format), whatever the clip.
-    void clear(uint32_t pixel);
-    // `area` blended with `color` as SDL blends a solid triangle.
+    // Writes the background that waits, if any, into every pixel whatever the clip.
+    void settle();
+    // `area` blended with `color` as SDL fills a rectangle.
     void fill(const SDL_Rect& area, const Color4B& color);
     // The `from` part of `texture` (inside it) stretched over `to`, mirrored inside it by the
     // flips, its colour multiplied by `modulation`, blended over the frame or, with `blend`
@@ -40,8 +46,12 @@ public:
               bool flipY, const Color4B& modulation, bool blend);
 
 private:
+    // `area` and the clip both hold the whole surface.
+    bool coversAll(const SDL_Rect& area) const;
+
     SDL_Surface* surface_;
     SDL_Rect clip_{0, 0, 0, 0};
+    std::optional<uint32_t>* background_;
 };
 
 }  // namespace eng

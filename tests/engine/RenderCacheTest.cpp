@@ -3,6 +3,7 @@
 // SDL draws, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -163,6 +164,63 @@ TEST_F(DirectDrawing, TranslucentRectanglesAndTheFade) {
     solid->setPosition(300.4f, 200.6f);
     scene->addChild(solid);
     expectSameAsSdl(Color4B(30, 60, 90, 100));
+}
+
+// The frame's background waits while a later draw may hide it whole: a full-frame opaque fill
+// or picture replaces it unwritten, and what SDL draws itself (a turned picture, a triangle)
+// comes after it.
+TEST_F(DirectDrawing, FullFrameFillsAndPicturesOverTheBackground) {
+    writePicture("wall.png", 600, 1024, [](int x, int y) {
+        return Color4B(static_cast<uint8_t>(x), static_cast<uint8_t>(y), 90, 255);
+    });
+    const auto full = [this](const Color4B& c) { scene->addChild(LayerColor::create(c)); };
+    const auto turned = [this] { add("see-through.png", 200, 300)->setRotation(30); };
+    const auto wall = [this](bool flipped) {
+        Sprite* s = add("wall.png", 300, 512);
+        s->setFlippedX(flipped);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> build;
+    } cases[] = {
+        {"nothing drawn", [] {}},
+        {"a fill, then SDL's turned picture",
+         [&] {
+             full(Color4B(200, 10, 10, 255));
+             turned();
+         }},
+        {"a fill hidden by another, then a picture",
+         [&] {
+             full(Color4B(0, 0, 255, 255));
+             full(Color4B(0, 255, 0, 255));
+             add("see-through.png", 100.5f, 700);
+         }},
+        {"a turned picture, then the wall over it",
+         [&] {
+             turned();
+             wall(false);
+         }},
+        {"a mirrored wall, then a translucent fill",
+         [&] {
+             wall(true);
+             full(Color4B(10, 20, 30, 100));
+         }},
+        {"a fill cut by a scroll view",
+         [&] {
+             full(Color4B(255, 255, 0, 255));
+             ScrollView* scroll = ScrollView::create();
+             scroll->setContentSize(Size(300, 400));
+             scroll->setPosition(100, 100);
+             scroll->addChild(LayerColor::create(Color4B(0, 90, 200, 255)));
+             scene->addChild(scroll);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = Scene::create();
+        c.build();
+        expectSameAsSdl();
+    }
 }
 
 TEST_F(DirectDrawing, PicturesCutByAScrollView) {
