@@ -21,8 +21,9 @@ using Lanes = uint16_t __attribute__((vector_size(32)));
 constexpr int kWidth = 8;
 
 // Clang refuses the baseline copy of such loops (its vectors would cross calls there): it
-// builds the baseline alone.
-#if defined(__x86_64__) && !defined(__clang__)
+// builds the baseline alone. So does ThreadSanitizer's build: the copy is picked by a resolver
+// that runs before the sanitizer's runtime has started, and crashes there.
+#if defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define ENG_WIDEST __attribute__((target_clones("avx2", "default")))
 #else
 #define ENG_WIDEST
