@@ -306,7 +306,6 @@ private:
     int lastState_ = -1;  // the tutorial state at the last frame watched
     bool metTutorial_ = false;
     bool overlayDue_ = false;
-    GameScene* dbgHome_ = nullptr;  // the tutorial began, and its home scene is yet to be seen
     std::string tutorialFault_;
 };
 

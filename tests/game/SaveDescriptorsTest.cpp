@@ -150,6 +150,34 @@ TEST_F(SaveDescriptorsTest, TheAppShellsOrderKeepsTheSave) {
     }
 }
 
+// A save while the state holds none of the file's (the gate open all the same) writes nothing
+// over the file until a load has read it; the first save that can, reads it first.
+TEST_F(SaveDescriptorsTest, ASaveBeforeTheFileWasEverReadWritesNothingOverIt) {
+    writeReturningSave(555);
+    DataManager::destroyInstance();
+    EXPECT_EQ(inChild([&](Findings& found) {
+                  data()->setTutorialState(35);
+                  data()->setOpFlg(1);
+                  {
+                      testkit::DescriptorsHeld fault;
+                      data()->load();
+                      data()->save();
+                      found.expect(data()->lastSaveFailed(), "the save did not say it failed");
+                      found.expect(saveStands() && !setAside(), "the save was moved");
+                  }
+                  found.expect(
+                      harness.countLogged("could not be read yet", eng::LogLevel::Warn) == 1,
+                      "the refused write is not said");
+                  data()->save();
+                  found.expect(!data()->lastSaveFailed(), "the save after the fault failed");
+                  found.expect(data()->getCoin() == 555, "the file's coins are not in play");
+              }),
+              "");
+    EXPECT_EQ(readSave().at("_coin").asInt(), 555);
+    EXPECT_EQ(readSave().size(), 71u);
+    EXPECT_FALSE(setAside());
+}
+
 TEST_F(SaveDescriptorsTest, ALaunchUnderTheFaultWaitsForTheSaveInsteadOfAFirstRun) {
     writeReturningSave(777);
     app->initGLContextAttrs();

@@ -6,6 +6,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -263,6 +264,25 @@ TEST_F(ShopLayerTest, TheConfirmationChecksTheCoinsAgainAtYes) {
     EXPECT_FALSE(inShop("65"));
     EXPECT_FALSE(inShop("73"));
     EXPECT_EQ(played("se/10failure.mp3"), 1u);
+}
+
+// An edited save can hold any number: a gift's count and points stop at the largest one.
+TEST_F(ShopLayerTest, AGiftToARecordAtTheTopOfTheRangeStopsThere) {
+    ASSERT_TRUE(eng::FileUtils::getInstance().writeValueMapToFile(
+        {{"_charaGetItemNum0", eng::Value(INT_MAX)},
+         {"_charaFriendly0", eng::Value(1)},
+         {"_charaFriendlyPer0", eng::Value(INT_MAX)}},
+        harness.writableDir() + "data.plist"));
+    data()->load();
+    openShop();
+    data()->setCoin(1000);
+    shop()->showToyConfirmWindow(1);
+    tapNode(button(inShop("65"), "img/b_yes.png"));
+    const Config::CharaData r = data()->getCharaData();
+    EXPECT_EQ(r.getItemNum, INT_MAX);
+    EXPECT_TRUE(data()->getLvUpFlg());
+    EXPECT_EQ(r.friendly, 2);
+    EXPECT_EQ(r.friendlyPer, INT_MAX - DataManager::getFriendlyPerPt(1));
 }
 
 TEST_F(ShopLayerTest, TheConfirmationTitleIsFixedAndTheMessageNamesTheRaisedBoy) {

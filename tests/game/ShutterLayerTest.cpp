@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -237,6 +238,32 @@ TEST_F(ShutterLayerTest, GainIsHalfTheLessonRewardOfTheLevel) {
         stroke();
         EXPECT_EQ(points(), c.gain);
         EXPECT_EQ(data()->getCharaData().friendly, c.level);
+    }
+}
+
+// An edited save can hold any number: a stroke's friendship and mood points stop at the largest
+// one, and the level and mood carry on from there.
+TEST_F(ShutterLayerTest, AStrokeOnARecordAtTheTopOfTheRangeStopsThere) {
+    for (bool home : {true, false}) {
+        SCOPED_TRACE(home ? "home" : "praise");
+        ASSERT_TRUE(eng::FileUtils::getInstance().writeValueMapToFile(
+            {{"_charaFriendly0", eng::Value(0)},
+             {"_charaFriendlyPer0", eng::Value(INT_MAX)},
+             {"_charaCondition0", eng::Value(2)},
+             {"_charaConditionPer0", eng::Value(INT_MAX)}},
+            harness.writableDir() + "data.plist"));
+        data()->load();
+        data()->setLvUpFlg(false);
+        if (layer)
+            layer->removeFromParent();
+        open(home);
+        stroke();
+        const Config::CharaData r = data()->getCharaData();
+        EXPECT_TRUE(data()->getLvUpFlg());
+        EXPECT_EQ(r.friendly, 1);
+        EXPECT_EQ(r.friendlyPer, INT_MAX - DataManager::getFriendlyPerPt(0));
+        EXPECT_EQ(r.condition, 4);
+        EXPECT_EQ(r.conditionPer, 100);
     }
 }
 

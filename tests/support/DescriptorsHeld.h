@@ -4,21 +4,18 @@
 #pragma once
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
+
+#include "FileSizeLimit.h"
 
 namespace testkit {
 
 class DescriptorsHeld {
 public:
-    DescriptorsHeld() {
-        getrlimit(RLIMIT_NOFILE, &saved_);
-        rlimit low = saved_;
-        if (low.rlim_cur > 256)
-            low.rlim_cur = 256;
-        setrlimit(RLIMIT_NOFILE, &low);
+    DescriptorsHeld() : limit_(std::in_place, RLIMIT_NOFILE, 256) {
         for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
             held_.push_back(fd);
     }
@@ -30,12 +27,11 @@ public:
         for (int fd : held_)
             ::close(fd);
         held_.clear();
-        setrlimit(RLIMIT_NOFILE, &saved_);
+        limit_.reset();
     }
-    size_t count() const { return held_.size(); }
 
 private:
-    rlimit saved_{};
+    std::optional<SoftLimit> limit_;
     std::vector<int> held_;
 };
 
