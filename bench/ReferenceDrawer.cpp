@@ -22,7 +22,10 @@ using Lanes = uint16_t __attribute__((vector_size(32)));
 #else
 #define BENCH_WIDEST
 #endif
-#define BENCH_INLINE inline __attribute__((always_inline))
+// Lambdas too: a lambda is not copied per target, and a call into it from the AVX2 copy would
+// pass its vectors in other places than it takes them.
+#define BENCH_INLINED __attribute__((always_inline))
+#define BENCH_INLINE inline BENCH_INLINED
 
 BENCH_INLINE Pixels load(const uint32_t* p, int count) {
     Pixels v{};
@@ -87,22 +90,24 @@ BENCH_INLINE void eachEight(uint32_t* d, int count, Make make) {
 
 BENCH_WIDEST void storeRow(uint32_t* d, int count, uint32_t pixel) {
     const Pixels pixels = Pixels{} + pixel;
-    eachEight(d, count, [pixels](int, int) { return pixels; });
+    eachEight(d, count, [pixels](int, int) BENCH_INLINED { return pixels; });
 }
 
 BENCH_WIDEST void copyRow(uint32_t* d, const uint32_t* s, int count) {
-    eachEight(d, count, [s](int x, int n) { return load(s + x, n); });
+    eachEight(d, count, [s](int x, int n) BENCH_INLINED { return load(s + x, n); });
 }
 
 // `by` all ones: no tint.
 BENCH_WIDEST void blendRow(uint32_t* d, const uint32_t* s, int count, uint32_t by) {
     if (by == ~0u) {
-        eachEight(d, count, [&](int x, int n) { return blend(load(s + x, n), load(d + x, n)); });
+        eachEight(d, count, [&](int x, int n) BENCH_INLINED {
+            return blend(load(s + x, n), load(d + x, n));
+        });
         return;
     }
     const Lanes byBlueRed = blueRed(Pixels{} + by);
     const Lanes byGreenAlpha = greenAlpha(Pixels{} + by);
-    eachEight(d, count, [&](int x, int n) {
+    eachEight(d, count, [&](int x, int n) BENCH_INLINED {
         return modulatedBlend(load(s + x, n), load(d + x, n), byBlueRed, byGreenAlpha);
     });
 }
@@ -112,7 +117,7 @@ BENCH_WIDEST void blendColourRow(uint32_t* d, int count, uint32_t argb) {
     const Lanes take = perPixel(colour >> 24);
     const Lanes keep = perPixel(255 - (colour >> 24));
     const Pixels over = join(div255(blueRed(colour) * take), div255(greenAlpha(colour) * take));
-    eachEight(d, count, [&](int x, int n) {
+    eachEight(d, count, [&](int x, int n) BENCH_INLINED {
         const Pixels frame = load(d + x, n);
         return over + join(div255(blueRed(frame) * keep), div255(greenAlpha(frame) * keep));
     });

@@ -14,8 +14,10 @@ static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "pictures are read as little-endi
 // pixel and vector: blue and red, then green and alpha (the frame's unused top byte); no product
 // exceeds 255 * 255. The build targets every x86-64, so the loops are compiled twice, for AVX2
 // and for the baseline (SSE2, two halves a vector; NEON does the same elsewhere), and the
-// machine picks at load time. The helpers are always inlined into those loops: no call passes a
-// vector, and each copy of a loop gets its own instructions.
+// machine picks at load time. The helpers and the loops' lambdas are always inlined, also
+// unoptimised: no call passes a vector (a lambda is not copied per target, and a call into it
+// from the AVX2 copy would pass its vectors in other places than it takes them), and each copy
+// of a loop gets its own instructions.
 using Pixels = uint32_t __attribute__((vector_size(32)));
 using Lanes = uint16_t __attribute__((vector_size(32)));
 constexpr int kWidth = 8;
@@ -28,7 +30,8 @@ constexpr int kWidth = 8;
 #else
 #define ENG_WIDEST
 #endif
-#define ENG_VECTOR inline __attribute__((always_inline))
+#define ENG_INLINED __attribute__((always_inline))
+#define ENG_VECTOR inline ENG_INLINED
 
 struct Channels {
     Lanes blueRed;
@@ -124,7 +127,7 @@ ENG_VECTOR void blendArea(SDL_Surface* surface, const SDL_Rect& area, Blend blen
 
 ENG_WIDEST void fillOpaque(SDL_Surface* surface, const SDL_Rect& area, uint32_t pixel) {
     const Pixels pixels = Pixels{} + pixel;
-    blendArea(surface, area, [pixels](Pixels) { return pixels; });
+    blendArea(surface, area, [pixels](Pixels) ENG_INLINED { return pixels; });
 }
 
 // As SDL's blended rectangle fill: the colour times its alpha / 255, plus the frame times the
@@ -135,7 +138,7 @@ ENG_WIDEST void fillBlended(SDL_Surface* surface, const SDL_Rect& area, uint32_t
     const Lanes keep = perPixel(Pixels{} + (255u - alpha));
     const Channels c = split(Pixels{} + rgb);
     const Pixels over = join(div255(c.blueRed * take), div255(c.greenAlpha * take));
-    blendArea(surface, area, [over, keep](Pixels frame) {
+    blendArea(surface, area, [over, keep](Pixels frame) ENG_INLINED {
         const Channels d = split(frame);
         return over + join(div255(d.blueRed * keep), div255(d.greenAlpha * keep));
     });
@@ -221,21 +224,22 @@ ENG_WIDEST void copyPixels(SDL_Surface* surface, const SDL_Rect& area, const SDL
     switch (meeting) {
         case Meeting::Replace:
             copyArea(surface, area, dest, sampling, false,
-                     [](Pixels argb, Pixels) { return argb; });
+                     [](Pixels argb, Pixels) ENG_INLINED { return argb; });
             break;
         case Meeting::AlphaBlend:
             copyArea(surface, area, dest, sampling, true,
-                     [](Pixels argb, Pixels frame) { return alphaBlend(argb, frame); });
+                     [](Pixels argb, Pixels frame) ENG_INLINED { return alphaBlend(argb, frame); });
             break;
         case Meeting::ModulatedReplace:
-            copyArea(surface, area, dest, sampling, false, [&by](Pixels argb, Pixels) {
+            copyArea(surface, area, dest, sampling, false, [&by](Pixels argb, Pixels) ENG_INLINED {
                 const Channels s = modulate(argb, by);
                 return join(s.blueRed, s.greenAlpha);
             });
             break;
         case Meeting::ModulatedBlend:
             copyArea(surface, area, dest, sampling, true,
-                     [&by](Pixels argb, Pixels frame) { return modulatedBlend(argb, frame, by); });
+                     [&by](Pixels argb, Pixels frame)
+                         ENG_INLINED { return modulatedBlend(argb, frame, by); });
             break;
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "RenderTestKit.h"
+#include "engine/DrawNode.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/ScrollView.h"
@@ -204,6 +205,40 @@ TEST_F(DirectDrawing, FullFrameFillsAndPicturesOverTheBackground) {
          [&] {
              wall(true);
              full(Color4B(10, 20, 30, 100));
+         }},
+        {"a faded wall", [&] { add("wall.png", 300, 512)->setOpacity(120); }},
+        {"a fill, then a tinted wall",
+         [&] {
+             full(Color4B(0, 255, 0, 255));
+             add("wall.png", 300, 512)->setColor(Color3B(90, 255, 30));
+         }},
+        {"a fill, then walls scaled over the frame and across its edges",
+         [&] {
+             full(Color4B(0, 0, 255, 255));
+             add("wall.png", 300, 512)->setScale(1.5f);
+             Sprite* stretched = add("see-through.png", 300, 512);
+             stretched->setScaleX(16.22f);
+             stretched->setScaleY(35.31f);
+         }},
+        {"a fill, then a sheared picture and a triangle",
+         [&] {
+             full(Color4B(40, 80, 120, 255));
+             Node* squashed = Node::create();
+             squashed->setScaleX(2.5f);
+             scene->addChild(squashed);
+             add("see-through.png", 100, 400, squashed)->setRotation(30);
+             DrawNode* dots = DrawNode::create();
+             dots->drawDot(Vec2(100, 100), 30, Color4F(1, 0, 0, 1));
+             scene->addChild(dots);
+         }},
+        {"a wall cut by a scroll view",
+         [&] {
+             ScrollView* scroll = ScrollView::create();
+             scroll->setContentSize(Size(600, 1000));
+             scene->addChild(scroll);
+             Sprite* s = Sprite::create("wall.png");
+             s->setPosition(300, 512);
+             scroll->addChild(s);
          }},
         {"a fill cut by a scroll view",
          [&] {
