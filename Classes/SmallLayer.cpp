@@ -42,6 +42,7 @@ constexpr WindowLook kNewCharaWindow{700, "角色解放"};
 constexpr WindowLook kMsgWindow{510, "恭喜"};
 constexpr WindowLook kMobMovieWindow{540, "爷爷大送礼"};
 constexpr const char* kShine = "img/pop_krkr.png";
+constexpr const char* kItemGotText = "得到了道具。";
 constexpr const char* kLoginBonusText = "登录奖励！\n得到了道具。";
 // The sponsor offer's text: the stamina offer's first line, then what the video gives.
 constexpr const char* kVideoOfferLead = "将电视（短视频）看完，\n";
@@ -53,7 +54,6 @@ struct MovieReward {
     const char* text;  // null: the coin amount and "星之币入手。"
     float height;
 };
-constexpr const char* kItemGotText = "得到了道具。";
 constexpr const char* kCoinsGotText = "星之币入手。";  // after the amount
 constexpr MovieReward kMovieRewards[] = {
     {2, "img/item02_b.png", kItemGotText, 480},
@@ -567,8 +567,9 @@ void SmallLayer::showNewCharaWindow() {
 void SmallLayer::showPopUpWindow() {}
 
 void SmallLayer::showMsgWindow() {
-    // No item to show: the login-bonus notice's shine and text alone.
-    showReceiveWindow(kMsgWindow.height, kMsgWindow.title, "", kLoginBonusText);
+    // No item to show: the login-bonus notice's shine alone, and its text without the line that
+    // names the login bonus.
+    showReceiveWindow(kMsgWindow.height, kMsgWindow.title, "", kItemGotText);
 }
 
 void SmallLayer::showMobMovieWindow(bool item) {

@@ -240,7 +240,7 @@ TEST_F(SmallLayerWindowsTest, EachWindowHasItsFrameTitleTextsAndButtons) {
          [](SmallLayer* p) { p->showMsgWindow(); },
          510,
          "恭喜",
-         {"登录奖励！\n得到了道具。"},
+         {"得到了道具。"},
          {"img/b_receive.png"},
          {"img/pop_krkr.png"}},
         {"sponsor_video_item",

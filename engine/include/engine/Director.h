@@ -1,14 +1,14 @@
 // The director runs the frame loop and owns the running scene.
 //
-// One frame, stepFrame(dt): the main-thread queue, then updates and keyed timers, then actions,
-// then the fade, then (when a renderer is attached) the draw, then any pending scene replace, then
-// the autorelease pool is drained. Only nodes of the running scene get timers and actions. A
-// replace asked for during a frame takes effect at that frame's end; the rest of the frame runs on
-// the old scene; of two replaces in one frame the last wins. A fade keeps the old scene running and
-// drawn for the first half, then the new one; the overlay's alpha rises to 255 at the swap and
-// falls back to 0. A replace asked for during a fade ends it (an incoming scene that has not
-// entered yet is dropped) and starts afresh. Game time (timers, updates, actions, fades) stands
-// still while the game is paused.
+// One frame, stepFrame(dt): the main-thread queue, then updates, the calls bound to no node and
+// keyed timers, then actions, then the fade, then (when a renderer is attached) the draw, then any
+// pending scene replace, then the autorelease pool is drained. Only nodes of the running scene get
+// timers and actions. A replace asked for during a frame takes effect at that frame's end; the
+// rest of the frame runs on the old scene; of two replaces in one frame the last wins. A fade
+// keeps the old scene running and drawn for the first half, then the new one; the overlay's alpha
+// rises to 255 at the swap and falls back to 0. A replace asked for during a fade ends it (an
+// incoming scene that has not entered yet is dropped) and starts afresh. Game time (timers,
+// updates, calls bound to no node, actions, fades) stands still while the game is paused.
 //
 // The director retains the running scene (and the incoming one until it enters). Main thread
 // only: other threads hand their work over through MainThreadQueue.
