@@ -118,7 +118,7 @@ fi
 
 # Every mode without an end of its own ends cleanly on SIGINT and SIGTERM.
 for sig in INT TERM; do
-    for mode in "--headless" "--headless --no-java" "" "--headless --seconds 100000"; do
+    for mode in "--headless" "--headless --no-java" "" "--headless --seconds 1e9"; do
         # shellcheck disable=SC2086
         env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" "$sorvel" $mode --writable "$tmp/w1" \
             2>/dev/null &
