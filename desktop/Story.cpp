@@ -22,12 +22,27 @@ constexpr int kAutoTouchId = 99;
 // The fifth level leads to the boy's last story and the ending: there is none above it.
 constexpr int kTopLevel = 5;
 
-// Whether `path` lies below the directory `root`, by their names alone.
-bool isInside(const std::string& path, const std::string& root) {
-    std::string folder = std::filesystem::path(root).lexically_normal().string();
+// The asset path `file` from the asset root by names alone, or "" when it lies outside it.
+std::string belowAssetRoot(const std::string& file) {
+    const eng::FileUtils& files = eng::FileUtils::getInstance();
+    std::string folder = std::filesystem::path(files.getAssetRoot()).lexically_normal().string();
     if (folder.empty() || folder.back() != '/')
         folder += '/';
-    return std::filesystem::path(path).lexically_normal().string().rfind(folder, 0) == 0;
+    const std::string full =
+        std::filesystem::path(files.fullPathForFilename(file)).lexically_normal().string();
+    return full.rfind(folder, 0) == 0 ? full.substr(folder.size()) : "";
+}
+
+// The boy a story of his own folder ("scenario/N/...") is about, as the game plays those with
+// his number; -1 for the others.
+int folderBoy(const std::string& relative) {
+    const std::string prefix = "scenario/";
+    const size_t slash = relative.find('/', prefix.size());
+    if (relative.rfind(prefix, 0) != 0 || slash != prefix.size() + 1)
+        return -1;
+    const int boy = relative[prefix.size()] - '0';
+    const int boys = static_cast<int>(DataManager::getInstance()->getCharaList().size());
+    return boy >= 0 && boy < boys ? boy : -1;
 }
 
 // The topmost popup window below `node` (the last one drawn), or null.
@@ -57,7 +72,7 @@ eng::MenuItem* firstButton(eng::Node* node) {
 
 std::string loadStory(const std::string& file) {
     const eng::FileUtils& files = eng::FileUtils::getInstance();
-    if (!isInside(files.fullPathForFilename(file), files.getAssetRoot()))
+    if (belowAssetRoot(file).empty())
         return "--story: not a file of the asset root " + files.getAssetRoot() + ": " + file;
     if (!files.isFileExist(file))
         return "--story: no such scenario file: " + file;
@@ -76,7 +91,7 @@ void playStory(const std::string& file) {
     eng::Scene* scene = eng::Scene::create();
     ScenarioLayer* player = ScenarioLayer::create();
     scene->addChild(player);
-    player->setScenario(file, -1, false);
+    player->setScenario(file, folderBoy(belowAssetRoot(file)), false);
     ENG_LOG_INFO("story: %s, %zu pages", file.c_str(), player->getPages().size());
     player->showScenario();
     eng::Director::getInstance()->replaceScene(scene);

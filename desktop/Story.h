@@ -12,7 +12,8 @@ namespace desktop {
 // whose root is an array of page dictionaries), then loads the save data. An error line that
 // names --story when it is not.
 std::string loadStory(const std::string& file);
-// Replaces the running scene by a player of `file`, checked by loadStory.
+// Replaces the running scene by a player of `file`, checked by loadStory. A story of a boy's
+// folder ("scenario/N/...") shows that boy where its pages name none, as the game plays it.
 void playStory(const std::string& file);
 
 // Loads the save data; an error line that names --level-up when the raised boy is at the top

@@ -39,6 +39,10 @@ void Jni::setJavaOff(bool off) {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libjvm.so\nleak:libjava.so\n";
 }
+// Nor does it list those suppressions at every exit, which a passing run would print.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif
 
 namespace eng {

@@ -118,7 +118,7 @@ fi
 
 # Every mode without an end of its own ends cleanly on SIGINT and SIGTERM.
 for sig in INT TERM; do
-    for mode in "--headless" "--headless --no-java" "" "--headless --seconds 100000"; do
+    for mode in "--headless" "--headless --no-java" "" "--headless --seconds 1e9"; do
         # shellcheck disable=SC2086
         env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" "$sorvel" $mode --writable "$tmp/w1" \
             2>/dev/null &
@@ -154,7 +154,8 @@ else
     echo "FAILED: a relative --shots directory got no shots"
 fi
 
-# save DIR BOY LEVEL: a returning player's save raising BOY (named "存档名", costume 2) at LEVEL.
+# save DIR BOY LEVEL [COSTUME]: a returning player's save raising BOY (named "存档名", in
+# COSTUME, default 2) at LEVEL.
 save() {
     mkdir -p "$1"
     cat >"$1/data.plist" <<PLIST
@@ -162,7 +163,7 @@ save() {
 <plist version="1.0">
 <dict><key>_opFlg</key><integer>1</integer><key>_tutorialState</key><integer>35</integer>
 <key>_mainChara</key><integer>$2</integer><key>_charaName$2</key><string>存档名</string>
-<key>_charaNowCostume$2</key><integer>2</integer><key>_charaGetCostume$2</key><integer>2</integer>
+<key>_charaNowCostume$2</key><integer>${4:-2}</integer><key>_charaGetCostume$2</key><integer>2</integer>
 <key>_charaFriendly$2</key><integer>$3</integer><key>_charaFriendlyPer$2</key><integer>99</integer>
 <key>_actionEnd</key><integer>1</integer><key>_coin</key><integer>4321</integer>
 <key>_lastLoginBonusTime</key><integer>29991231</integer></dict>
@@ -194,6 +195,19 @@ if [ "$(grep -c '<key>' "$tmp/story/data.plist")" -eq 71 ] &&
 else
     failed=$((failed + 1))
     echo "FAILED: --story did not play over the save and save at its end"
+fi
+# A story of a boy's folder shows him as the save has him: another costume, another picture.
+save "$tmp/story0" 1 2 0
+for dir in story story0; do
+    env -u SORVEL_ASSETS HOME="$tmp/home" "$sorvel" --headless --seconds 1 --no-java \
+        --story scenario/1/item00.plist --writable "$tmp/$dir" --shots "$tmp/$dir/shots" 2>/dev/null
+done
+if [ -f "$tmp/story/shots/shot-0001.png" ] &&
+    ! cmp -s "$tmp/story/shots/shot-0001.png" "$tmp/story0/shots/shot-0001.png"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    echo "FAILED: a story of a boy's folder does not show him in the save's costume"
 fi
 
 # Ended by a signal, a returning player's run saves as going to the background does: the file
