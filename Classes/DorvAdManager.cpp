@@ -258,8 +258,11 @@ DorvAdManager::~DorvAdManager() = default;
 // --- The feed ---------------------------------------------------------------------------------
 
 bool DorvAdManager::isServerUrl(const std::string& url) {
-    const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-    return http && std::none_of(url.begin(), url.end(), [](char c) {
+    const size_t scheme = url.rfind("http://", 0) == 0 ? 7 : url.rfind("https://", 0) == 0 ? 8 : 0;
+    // A host comes first: "http://", "http:///x" and "http://:80" name none.
+    const bool host =
+        scheme != 0 && scheme < url.size() && url[scheme] != '/' && url[scheme] != ':';
+    return host && std::none_of(url.begin(), url.end(), [](char c) {
                const auto byte = static_cast<unsigned char>(c);
                return byte <= 0x20 || byte == 0x7F || c == '?' || c == '#';
            });

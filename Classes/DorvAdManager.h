@@ -78,8 +78,8 @@ public:
     // Sends the feed request and returns at once; nothing when SORVEL_PROMO_URL is not an http
     // or https URL (said once in the log).
     void requestInfo();
-    // Whether `url` can stand in SORVEL_PROMO_URL: http or https, without spaces, control
-    // characters, '?' or '#'.
+    // Whether `url` can stand in SORVEL_PROMO_URL: http or https with a host, without spaces,
+    // control characters, '?' or '#'.
     static bool isServerUrl(const std::string& url);
     // Parses one feed document and applies it: the response handler's work between the fetch
     // and the removal and caching passes. A malformed document is reported and changes nothing.

@@ -88,8 +88,10 @@ check "frames beyond 64 bits" 2 "--frames" -- --headless --frames 99999999999999
 check "frames zero" 2 "--frames" -- --headless --frames 0 "${A[@]}"
 check "writable directory that takes no files" 2 "--writable" -- \
     --headless --seconds 0 "${A[@]}" --writable /proc
-check "promotion URL not http" 2 "SORVEL_PROMO_URL" SORVEL_PROMO_URL=ftp://x -- \
-    --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"
+for url in ftp://x http://; do
+    check "promotion URL of no http host: $url" 2 "SORVEL_PROMO_URL" SORVEL_PROMO_URL=$url -- \
+        --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"
+done
 check "promotion URL http" 0 "" SORVEL_PROMO_URL=http://127.0.0.1:9 -- \
     --headless --seconds 0 "${A[@]}" --writable "$tmp/w1"
 check "shots into a directory that takes no files" 2 "--shots" -- \

@@ -314,7 +314,8 @@ TEST_F(DorvAdManagerTest, TheFeedGoesToTheSetServerWithItsHeader) {
 
 TEST_F(DorvAdManagerTest, WithoutAnHttpServerSettingNothingIsRequested) {
     for (const char* setting : std::initializer_list<const char*>{
-             "", "ftp://127.0.0.1/", "127.0.0.1:80", "http://a b/", "http://h/?x", nullptr}) {
+             "", "ftp://127.0.0.1/", "127.0.0.1:80", "http://a b/", "http://h/?x", "http://",
+             "https:///x", "http://:80", nullptr}) {
         SCOPED_TRACE(setting ? setting : "(unset)");
         if (setting) {
             setenv("SORVEL_PROMO_URL", setting, 1);
