@@ -30,6 +30,7 @@ constexpr int kStoryCount = 11;
 
 using eng::format;
 using eng::saturateInt;
+using eng::saturatingAdd;
 
 // The rules that lesson stamina and petting strokes share: a count up to `max` that refills one
 // point every `step` seconds from a due time.
@@ -37,16 +38,16 @@ bool usePoint(int& count, int& due, int max, int step) {
     if (count <= 0)
         return false;
     if (count == max)
-        due = saturateInt(static_cast<long long>(eng::Clock::now()) + step);
+        due = saturatingAdd(eng::Clock::now(), step);
     --count;
     return true;
 }
 
 void addPoint(int& count, int& due, int n, int max, int step) {
-    count = saturateInt(static_cast<long long>(count) + n);
+    count = saturatingAdd(count, n);
     if (count < max) {
         // Moving by whole steps keeps the refill on the grid of the first due time.
-        due = saturateInt(static_cast<long long>(due) + static_cast<long long>(n) * step);
+        due = saturatingAdd(due, static_cast<long long>(n) * step);
     } else if (count > max) {
         count = max;
     }
@@ -390,7 +391,7 @@ void DataManager::charaDataUpdate(Config::CharaData r) {
     const int threshold = getFriendlyPerPt(r.friendly);
     if (threshold < r.friendlyPer) {
         r.friendlyPer = saturateInt(static_cast<long long>(r.friendlyPer) - threshold);
-        r.friendly = saturateInt(static_cast<long long>(r.friendly) + 1);
+        r.friendly = saturatingAdd(r.friendly, 1);
     }
 
     // Mood carry: whole hundreds of points move the level, up or down.
@@ -533,7 +534,7 @@ Config::CharaData DataManager::levelTakenBack(Config::CharaData r) {
         r.friendly = 0;
         r.friendlyPer = 100;
     } else {
-        r.friendlyPer = saturateInt(static_cast<long long>(getFriendlyPerPt(level - 2)) + 100);
+        r.friendlyPer = saturatingAdd(getFriendlyPerPt(level - 2), 100);
         r.friendly = level - 1;
     }
     return r;

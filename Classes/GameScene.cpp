@@ -742,8 +742,7 @@ void GameScene::addToy(int slot, bool counted) {
     if (!toy)
         return;
     if (counted)
-        dataManager->toyNumSet(
-            eng::saturateInt(static_cast<long long>(dataManager->getToyNum()) + 1));
+        dataManager->toyNumSet(eng::saturatingAdd(dataManager->getToyNum(), 1));
     toy->setPosition(toyPlace());
     toy->setName(eng::format("toy%02d", slot));
     addChild(toy, kTagToy, kTagToy);

@@ -63,7 +63,7 @@ using Trigger = GameScene::TutorialTrigger;
 
 const GameScene::TutorialStep GameScene::kTutorialSteps[] = {
     /* 0 */ {Trigger::Init, true, [](GameScene& g) {
-        g.charaData.getItemNum = eng::saturateInt(static_cast<long long>(g.charaData.getItemNum) + 1);
+        g.charaData.getItemNum = eng::saturatingAdd(g.charaData.getItemNum, 1);
         g.dataManager->charaDataUpdate(Config::CharaData(g.charaData));
         g.setFooterButtonEnabled("albumBtn", false);
         g.setFooterButtonEnabled("shopBtn", false);

@@ -65,7 +65,7 @@ int difference(int after, int before) {
 }
 
 void add(int& field, int amount) {
-    field = eng::saturateInt(static_cast<long long>(field) + amount);
+    field = eng::saturatingAdd(field, amount);
 }
 
 // How far `value` has come through stat level `lv`, in percent.
@@ -488,15 +488,13 @@ void LessonLayer::showActionPt() {
             s.plusLabel->getParent()->setVisible(true);
         }
         s.upBar->setPercentage(
-            levelPercent(eng::saturateInt(static_cast<long long>(s.stat) + s.gain),
-                         DataManager::getActionLv(s.stat)));
+            levelPercent(eng::saturatingAdd(s.stat, s.gain), DataManager::getActionLv(s.stat)));
     }
     const int friendlyGain = getLessonFriendlyPerPt(selectKind);
     friendlyPlusLabel->setString(format("+%d", friendlyGain));
     friendlyPlusLabel->getParent()->setVisible(true);
     friendlyUpBar->setPercentage(ScenarioLayer::friendlyPercent(
-        eng::saturateInt(static_cast<long long>(charaData.friendlyPer) + friendlyGain),
-        charaData.friendly));
+        eng::saturatingAdd(charaData.friendlyPer, friendlyGain), charaData.friendly));
 }
 
 int LessonLayer::getLessonFriendlyPerPt(int kind) const {

@@ -84,7 +84,7 @@ void MobCharaSprite::onTouchEnded(eng::Touch*, eng::Event*) {
 
     const int coins = eng::Random::randC() % 91 + 10;
     DataManager* data = DataManager::getInstance();
-    data->setCoin(eng::saturateInt(static_cast<long long>(data->getCoin()) + coins));
+    data->setCoin(eng::saturatingAdd(data->getCoin(), coins));
     data->save();
 
     if (auto* home = dynamic_cast<GameScene*>(getParent())) {

@@ -63,7 +63,7 @@ void ObjSprite::onTouchEnded(eng::Touch*, eng::Event*) {
     stopAllActions();
 
     DataManager* data = DataManager::getInstance();
-    data->setCoin(eng::saturateInt(static_cast<long long>(data->getCoin()) + data->coinPrice()));
+    data->setCoin(eng::saturatingAdd(data->getCoin(), data->coinPrice()));
     // The tutorial's toys were never counted: the count never goes below none.
     if (data->getToyNum() > 0)
         data->toyNumSet(data->getToyNum() - 1);

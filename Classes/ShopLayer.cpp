@@ -611,9 +611,9 @@ void ShopLayer::giveToy(int toy, int price) {
     dataManager->setCoinGetFlg(true);
 
     Config::CharaData record = dataManager->getCharaData();
-    record.getItemNum = eng::saturateInt(static_cast<long long>(record.getItemNum) + 1);
-    record.friendlyPer = eng::saturateInt(static_cast<long long>(record.friendlyPer) +
-                                          3 * DataManager::getActionFriendlyPerPt(record.friendly));
+    record.getItemNum = eng::saturatingAdd(record.getItemNum, 1);
+    record.friendlyPer = eng::saturatingAdd(
+        record.friendlyPer, 3 * DataManager::getActionFriendlyPerPt(record.friendly));
     if (DataManager::getFriendlyPerPt(record.friendly) < record.friendlyPer)
         dataManager->setLvUpFlg(true);
     dataManager->charaDataUpdate(record);

@@ -414,15 +414,14 @@ void ShutterLayer::completeStroke() {
     speakLine(nadeTalkList);
 
     const int gain = DataManager::getActionFriendlyPerPt(charaData.friendly) / 2;
-    charaData.friendlyPer = eng::saturateInt(static_cast<long long>(charaData.friendlyPer) + gain);
+    charaData.friendlyPer = eng::saturatingAdd(charaData.friendlyPer, gain);
     showPlusFriendly(gain);
     if (DataManager::getFriendlyPerPt(charaData.friendly) < charaData.friendlyPer)
         dataManager->setLvUpFlg(true);
     if (homeFlg)
         dataManager->useNadeNum();
     else
-        charaData.conditionPer =
-            eng::saturateInt(static_cast<long long>(charaData.conditionPer) + 30);
+        charaData.conditionPer = eng::saturatingAdd(charaData.conditionPer, 30);
     dataManager->charaDataUpdate(charaData);
     charaData = dataManager->getCharaData();
 

@@ -10,4 +10,9 @@ constexpr int saturateInt(long long v) {
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
 }
 
+// a + b in 64 bits, saturated back into the int range.
+constexpr int saturatingAdd(int a, long long b) {
+    return saturateInt(a + b);
+}
+
 }  // namespace eng
